@@ -25,6 +25,7 @@
 #include "ResourceLoader.h"
 #include "StringUtil.h"
 #include "TestSupport.h"
+#include "TwoBoneObject.h"
 
 #include <sys/stat.h>
 
@@ -929,24 +930,7 @@ TEST_F(XMLSceneLoaderTest, ABonesKeysTurnItsPartOfTheObjectFromItsRestRotation)
 {
     // Two bones end to end along x, upper from -1 to 0 and lower from 0 to 1, with a green square
     // bound to upper and a red one to lower.
-    LwoWriter w;
-    w.chunk("TAGS").s0("Green").s0("Red").s0("upper").s0("lower").end();
-    w.chunk("LAYR").u2(1).u2(0).vec12(0, 0, 0).s0("mesh").end();
-    w.chunk("PNTS");
-    for (float x0 : {-0.8f, 0.4f})
-        w.vec12(x0, -0.2f, 0).vec12(x0 + 0.4f, -0.2f, 0).vec12(x0 + 0.4f, 0.2f, 0).vec12(x0, 0.2f, 0);
-    w.end();
-    w.chunk("VMAP").id("WGHT").u2(1).s0("upper").vx(0).f4(1).vx(1).f4(1).vx(2).f4(1).vx(3).f4(1).end();
-    w.chunk("VMAP").id("WGHT").u2(1).s0("lower").vx(4).f4(1).vx(5).f4(1).vx(6).f4(1).vx(7).f4(1).end();
-    w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).u2(4).vx(4).vx(5).vx(6).vx(7).end();
-    w.chunk("PTAG").id("SURF").vx(0).u2(0).vx(1).u2(1).end();
-    w.chunk("LAYR").u2(2).u2(0).vec12(0, 0, 0).s0("skeleton").end();
-    w.chunk("PNTS").vec12(-1, 0, 0).vec12(0, 0, 0).vec12(1, 0, 0).end();
-    w.chunk("POLS").id("BONE").u2(2).vx(1).vx(2).u2(2).vx(0).vx(1).end();
-    w.chunk("PTAG").id("BNWT").vx(0).u2(3).vx(1).u2(2).end();
-    w.chunk("SURF").s0("Green").s0("").subChunk("COLR").vec12(0, 1, 0).vx(0).end().end();
-    w.chunk("SURF").s0("Red").s0("").subChunk("COLR").vec12(1, 0, 0).vx(0).end().end();
-    writeFile("data/robot.lwo", w.file());
+    writeFile("data/robot.lwo", twoBoneObject());
 
     // The lower bone's bank runs from its rest value 0.5 to a quarter turn past it; the camera
     // stands 5 units back.
@@ -964,19 +948,5 @@ TEST_F(XMLSceneLoaderTest, ABonesKeysTurnItsPartOfTheObjectFromItsRestRotation)
                              "</bone></object>\n")),
               "");
     scene.getCameraController().setCamera("eye");
-
-    // 1 unit at 5 in front of a 45-degree view lies 116 pixels off the centre. The pixels looked
-    // at lie beside the white lines the bones draw.
-    auto at = [](float x, float y) { return readPixel(320 + static_cast<int>(x * 116), 240 + static_cast<int>(y * 116)); };
-    scene.setViewState();
-    scene.render(0.0);
-    EXPECT_TRUE(closeColour(at(-0.6f, 0.1f), {0, 255, 0}, 0)) << describe(at(-0.6f, 0.1f));
-    EXPECT_TRUE(closeColour(at(0.6f, 0.1f), {255, 0, 0}, 0)) << describe(at(0.6f, 0.1f));
-    EXPECT_TRUE(closeColour(at(0.1f, 0.6f), {0, 0, 0}, 0)) << describe(at(0.1f, 0.6f));
-
-    scene.setViewState();
-    scene.render(1.0);
-    EXPECT_TRUE(closeColour(at(-0.6f, 0.1f), {0, 255, 0}, 0)) << describe(at(-0.6f, 0.1f));
-    EXPECT_TRUE(closeColour(at(0.1f, 0.6f), {255, 0, 0}, 0)) << describe(at(0.1f, 0.6f));
-    EXPECT_TRUE(closeColour(at(0.6f, 0.1f), {0, 0, 0}, 0)) << describe(at(0.6f, 0.1f));
+    expectTwoBoneFrames(scene);
 }
