@@ -579,6 +579,8 @@ bool openWindow()
 
 int main(int argc, char** argv)
 {
+    // The heap as the program has it, so that loads are timed with the program's allocator policy.
+    Program::prepareHeap(Program::STARTUP_HEAP_BYTES);
     // --smoke: every benchmark once, so that the program cannot rot; timings mean nothing then.
     std::vector<char*> arguments(argv, argv + argc);
     static char once[] = "--benchmark_min_time=0";

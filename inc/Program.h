@@ -55,6 +55,9 @@ public:
     // True when the heap grew and was so marked; false (and nothing marked) under an allocator
     // that does not grow the heap, such as a sanitizer's.
     static bool prepareHeap(size_t bytes);
+    // What the program's start-up grows the heap by: room for the show's pictures as textures,
+    // with the driver's own start-up allocations.
+    static constexpr size_t STARTUP_HEAP_BYTES = static_cast<size_t>(256) << 20;
 
 private:
     void logStartupFailure(const std::string& reason, const std::string& message);

@@ -38,9 +38,6 @@ const char* const NO_TIMELINE_3 = "as a command line parameter. Aborting... ";
 
 const float FIELD_OF_VIEW = 45.0f;  // degrees, vertical
 
-// The heap prepareHeap grows at start-up: room for the show's pictures as textures, with the
-// driver's own start-up allocations.
-const size_t STARTUP_HEAP_BYTES = static_cast<size_t>(256) << 20;
 // The largest block the allocator takes from the heap rather than from a mapping of its own
 // (the most mallopt allows), and the free space at the top it keeps rather than giving back.
 const int LARGEST_HEAP_BLOCK = 32 << 20;
