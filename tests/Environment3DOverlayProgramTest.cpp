@@ -9,12 +9,8 @@
 // A 3D show with sprites and a 3D text played end to end by the program, as a user runs it, in a fresh working
 // folder that holds the timeline and its pictures.
 namespace {
-const char* const SHOW =
-    "<?xml version=\"1.0\"?>\n"
-    "<timeline>\n"
-    "  <action name=\"createEnvironment\" type=\"string\" time=\"0\" param=\"space\"/>\n"
-    "  <action name=\"space.cameraController.createHpbCamera\" type=\"string\" time=\"0\" param=\"eye\"/>\n"
-    "  <action name=\"space.cameraController.setCamera\" type=\"string\" time=\"0\" param=\"eye\"/>\n"
+const std::string SHOW = SPACE_THROUGH_EYE_TIMELINE +
+                         std::string(
     "  <action name=\"space.textureManager.createTexture\" type=\"string\" time=\"0\" param=\"logo\"/>\n"
     "  <action name=\"space.textureManager.logo.loadTexture\" type=\"string\" time=\"0\" param=\"logo.jpg\"/>\n"
     "  <action name=\"space.createSprite\" type=\"string\" time=\"0\" param=\"title\"/>\n"
@@ -33,7 +29,7 @@ const char* const SHOW =
     "  <action name=\"loadResources\" type=\"string\" time=\"0\" param=\"space\"/>\n"
     "  <action name=\"setActiveEnvironment\" type=\"string\" time=\"0\" param=\"space\"/>\n"
     "  <action name=\"space.ball.setY\" type=\"float\" time=\"2\" param=\"1.5\"/>\n"
-    "</timeline>\n";
+    "</timeline>\n");
 
 class Environment3DOverlayProgramTest : public TempDirTest {};
 }

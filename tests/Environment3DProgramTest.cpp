@@ -9,19 +9,15 @@
 // A 3D show played end to end by the program, as a user runs it, in a fresh working folder that
 // holds the timeline.
 namespace {
-const char* const SHOW =
-    "<?xml version=\"1.0\"?>\n"
-    "<timeline>\n"
-    "  <action name=\"createEnvironment\" type=\"string\" time=\"0\" param=\"space\"/>\n"
-    "  <action name=\"space.cameraController.createHpbCamera\" type=\"string\" time=\"0\" param=\"eye\"/>\n"
-    "  <action name=\"space.cameraController.setCamera\" type=\"string\" time=\"0\" param=\"eye\"/>\n"
+const std::string SHOW = SPACE_THROUGH_EYE_TIMELINE +
+                         std::string(
     "  <action name=\"space.setBackgroundColor\" type=\"string\" time=\"0\" param=\"#336699\"/>\n"
     "  <action name=\"space.createFader\" type=\"string\" time=\"0\" param=\"fadein\"/>\n"
     "  <action name=\"space.fadein.setDuration\" type=\"float\" time=\"0\" param=\"2\"/>\n"
     "  <action name=\"loadResources\" type=\"string\" time=\"0\" param=\"space\"/>\n"
     "  <action name=\"setActiveEnvironment\" type=\"string\" time=\"0\" param=\"space\"/>\n"
     "  <action name=\"space.cameraController.nextCamera\" type=\"none\" time=\"1\"/>\n"
-    "</timeline>\n";
+    "</timeline>\n");
 
 class Environment3DProgramTest : public TempDirTest {};
 }

@@ -59,6 +59,10 @@ public:
     const std::string& getUvMapName() const { return uvMapName; }
 
 private:
+    // One sub-chunk after the header, its identifier read: its bytes after the identifier, or
+    // READ_FAILED.
+    int64_t readSubChunk(LWReader& reader, int number, const std::string& text);
+
     std::unique_ptr<LWImapBlokHeader> header;  // an image-map block's header; none for other kinds
     std::vector<std::unique_ptr<LWTmapSubChunk>> textureMaps;  // in file order
     uint32_t imageIndex;  // IMAG: the clip index of the image

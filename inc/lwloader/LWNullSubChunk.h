@@ -12,6 +12,10 @@ public:
 
     // Skips the whole body: its size, or READ_FAILED.
     int64_t readData(LWReader& reader) override;
+
+    // Skips one sub-chunk whose identifier has been read: its bytes after the identifier, or
+    // READ_FAILED.
+    static int64_t skip(LWReader& reader);
 };
 
 #endif

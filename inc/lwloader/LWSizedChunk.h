@@ -32,6 +32,26 @@ protected:
     // pad), or READ_FAILED when the body does not fit in what remains or readData fails.
     int64_t readBody(LWReader& reader, int64_t fieldBytes, uint32_t size);
 
+    // Reads the sub-chunks that fill a body from its first consumed bytes up to size: for each its
+    // identifier, then readOne(number, text), which reads the rest of that sub-chunk (the reader
+    // after the identifier) and returns those bytes or READ_FAILED. The bytes of the body consumed
+    // in all, or READ_FAILED.
+    template <typename ReadOne>
+    static int64_t readSubChunks(LWReader& reader, int64_t consumed, int64_t size, ReadOne readOne)
+    {
+        while (consumed < size) {
+            int number;
+            std::string text;
+            if (readChunkId(reader, number, text) != 4)
+                return READ_FAILED;
+            const int64_t bytes = readOne(number, text);
+            if (bytes < 0)
+                return READ_FAILED;
+            consumed += 4 + bytes;
+        }
+        return consumed;
+    }
+
 private:
     int id;                // identifier number
     std::string idString;  // the code as read

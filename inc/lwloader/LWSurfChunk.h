@@ -31,6 +31,9 @@ public:
     const Material& getMaterial() const { return material; }
 
 private:
+    // One sub-chunk of the surface, its identifier read: its bytes after the identifier, or
+    // READ_FAILED.
+    int64_t readSubChunk(LWReader& reader, int number, const std::string& text);
     // GLOS: the shininess of a glossiness within 0 to 1; anything else (not a number included) is
     // clamped into it and remembered for the warning of fillObject.
     void setGlossiness(float value);

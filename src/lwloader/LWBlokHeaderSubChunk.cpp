@@ -13,11 +13,7 @@ int64_t LWBlokHeaderSubChunk::readData(LWReader& reader)
     int64_t consumed = reader.readS0(ordinal);
     if (consumed == 0)
         return READ_FAILED;
-    while (consumed < getSize()) {
-        int number;
-        std::string text;
-        if (readChunkId(reader, number, text) != 4)
-            return READ_FAILED;
+    return readSubChunks(reader, consumed, getSize(), [&](int number, const std::string& text) {
         LWSubChunk* value = nullptr;
         switch (number) {
         case ID_CHAN: value = &channel; break;
@@ -25,16 +21,9 @@ int64_t LWBlokHeaderSubChunk::readData(LWReader& reader)
         case ID_OPAC: value = &opacity; break;
         case ID_AXIS: value = &axis; break;
         }
-        int64_t bytes;
-        if (value) {
-            value->setIdString(text);
-            bytes = value->read(reader);
-        } else {
-            bytes = readUnknown(number, reader);
-        }
-        if (bytes < 0)
-            return READ_FAILED;
-        consumed += 4 + bytes;
-    }
-    return consumed;
+        if (!value)
+            return readUnknown(number, reader);
+        value->setIdString(text);
+        return value->read(reader);
+    });
 }

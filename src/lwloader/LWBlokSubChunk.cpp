@@ -84,54 +84,41 @@ int64_t LWBlokSubChunk::readData(LWReader& reader)
         if (bytes >= 0)
             header = std::move(imap);
     } else {
-        LWNullSubChunk skipped;
-        bytes = skipped.read(reader);
+        bytes = LWNullSubChunk::skip(reader);
     }
     if (bytes < 0)
         return READ_FAILED;
-    int64_t consumed = 4 + bytes;
+    return readSubChunks(reader, 4 + bytes, getSize(), [&](int subNumber, const std::string& subText) {
+        return readSubChunk(reader, subNumber, subText);
+    });
+}
 
-    while (consumed < getSize()) {
-        if (readChunkId(reader, number, text) != 4)
-            return READ_FAILED;
-        consumed += 4;
-        switch (number) {
-        case ID_TMAP: {
-            auto map = std::make_unique<LWTmapSubChunk>();
-            map->setIdString(text);
-            bytes = map->read(reader);
-            if (bytes >= 0)
-                textureMaps.push_back(std::move(map));
-            break;
-        }
-        case ID_IMAG:
-            bytes = readInPlace(reader, [&](uint16_t) { return reader.readVX(imageIndex) != 0; });
-            break;
-        case ID_PROJ:
-            bytes = readInPlace(reader, [&](uint16_t) { return reader.readU2(projection) == 2; });
-            break;
-        case ID_AXIS:
-            bytes = readInPlace(reader, [&](uint16_t) { return reader.readU2(axis) == 2; });
-            break;
-        case ID_WRAP:
-            bytes = readInPlace(reader,
-                                [&](uint16_t) { return reader.readU2(widthWrap) == 2 && reader.readU2(heightWrap) == 2; });
-            break;
-        case ID_VMAP:
-            // The name fills the whole body.
-            bytes = readInPlace(reader, [&](uint16_t size) { return reader.readS0(uvMapName) == size; });
-            break;
-        default: {
-            LWNullSubChunk skipped;
-            bytes = skipped.read(reader);
-            break;
-        }
-        }
-        if (bytes < 0)
-            return READ_FAILED;
-        consumed += bytes;
+int64_t LWBlokSubChunk::readSubChunk(LWReader& reader, int number, const std::string& text)
+{
+    switch (number) {
+    case ID_TMAP: {
+        auto map = std::make_unique<LWTmapSubChunk>();
+        map->setIdString(text);
+        const int64_t bytes = map->read(reader);
+        if (bytes >= 0)
+            textureMaps.push_back(std::move(map));
+        return bytes;
     }
-    return consumed;
+    case ID_IMAG:
+        return readInPlace(reader, [&](uint16_t) { return reader.readVX(imageIndex) != 0; });
+    case ID_PROJ:
+        return readInPlace(reader, [&](uint16_t) { return reader.readU2(projection) == 2; });
+    case ID_AXIS:
+        return readInPlace(reader, [&](uint16_t) { return reader.readU2(axis) == 2; });
+    case ID_WRAP:
+        return readInPlace(reader,
+                           [&](uint16_t) { return reader.readU2(widthWrap) == 2 && reader.readU2(heightWrap) == 2; });
+    case ID_VMAP:
+        // The name fills the whole body.
+        return readInPlace(reader, [&](uint16_t size) { return reader.readS0(uvMapName) == size; });
+    default:
+        return LWNullSubChunk::skip(reader);
+    }
 }
 
 std::string LWBlokSubChunk::textureName(const std::string& clipPath) const

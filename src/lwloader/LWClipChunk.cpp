@@ -31,8 +31,7 @@ int64_t LWClipChunk::readData(LWReader& reader)
             if (bytes >= 0)
                 items.push_back(std::move(still));
         } else {
-            LWNullSubChunk skipped;
-            bytes = skipped.read(reader);
+            bytes = LWNullSubChunk::skip(reader);
         }
         if (bytes < 0)
             return READ_FAILED;

@@ -13,22 +13,12 @@ LWImapBlokHeader::~LWImapBlokHeader() = default;
 
 int64_t LWImapBlokHeader::skipRemaining(int64_t consumed, LWReader& reader)
 {
-    int64_t skipped = 0;
-    while (consumed + skipped < getSize()) {
-        int number;
-        std::string text;
-        if (readChunkId(reader, number, text) != 4)
-            return READ_FAILED;
-        int64_t bytes = readUnknown(number, reader);
-        if (bytes < 0)
-            return READ_FAILED;
-        skipped += 4 + bytes;
-    }
-    return skipped;
+    const int64_t end = readSubChunks(reader, consumed, getSize(),
+                                      [&](int number, const std::string&) { return readUnknown(number, reader); });
+    return end < 0 ? READ_FAILED : end - consumed;
 }
 
 int64_t LWImapBlokHeader::readUnknown(int, LWReader& reader)
 {
-    LWNullSubChunk skipped;
-    return skipped.read(reader);
+    return LWNullSubChunk::skip(reader);
 }

@@ -14,3 +14,9 @@ int64_t LWNullSubChunk::readData(LWReader& reader)
         return READ_FAILED;
     return getSize();
 }
+
+int64_t LWNullSubChunk::skip(LWReader& reader)
+{
+    LWNullSubChunk skipped;
+    return skipped.read(reader);
+}

@@ -39,62 +39,53 @@ int64_t LWSurfChunk::readData(LWReader& reader)
     int64_t sourceBytes = reader.readS0(source);
     if (sourceBytes == 0)
         return READ_FAILED;
-    int64_t consumed = nameBytes + sourceBytes;
-    while (consumed < getSize()) {
-        int number;
-        std::string text;
-        if (readChunkId(reader, number, text) != 4)
-            return READ_FAILED;
-        consumed += 4;
-        int64_t bytes;
-        switch (number) {
-        case ID_BLOK: {
-            auto block = std::make_unique<LWBlokSubChunk>();
-            block->setIdString(text);
-            bytes = block->read(reader);
-            if (bytes >= 0)
-                blocks.push_back(std::move(block));
-            break;
-        }
-        case ID_COLR: {
-            LWColrSubChunk colour;
-            colour.setIdString(text);
-            bytes = colour.read(reader);
-            if (bytes >= 0)
-                material.setColor(colour.getColor());
-            break;
-        }
-        case ID_DIFF:
-        case ID_LUMI:
-        case ID_SPEC:
-        case ID_GLOS: {
-            LWFloatEnvelopeSubChunk value(number);
-            value.setIdString(text);
-            bytes = value.read(reader);
-            if (bytes < 0)
-                break;
-            const float v = value.getValue();
-            if (number == ID_DIFF)
-                material.setDiffuse(scaled(material.getColor(), v));
-            else if (number == ID_LUMI)
-                material.setEmission(scaled(material.getColor(), v));
-            else if (number == ID_SPEC)
-                material.setSpecular(RGBA(v, v, v, 1.0f));
-            else
-                setGlossiness(v);
-            break;
-        }
-        default: {
-            LWNullSubChunk skipped;
-            bytes = skipped.read(reader);
-            break;
-        }
-        }
-        if (bytes < 0)
-            return READ_FAILED;
-        consumed += bytes;
+    return readSubChunks(reader, nameBytes + sourceBytes, getSize(), [&](int number, const std::string& text) {
+        return readSubChunk(reader, number, text);
+    });
+}
+
+int64_t LWSurfChunk::readSubChunk(LWReader& reader, int number, const std::string& text)
+{
+    switch (number) {
+    case ID_BLOK: {
+        auto block = std::make_unique<LWBlokSubChunk>();
+        block->setIdString(text);
+        const int64_t bytes = block->read(reader);
+        if (bytes >= 0)
+            blocks.push_back(std::move(block));
+        return bytes;
     }
-    return consumed;
+    case ID_COLR: {
+        LWColrSubChunk colour;
+        colour.setIdString(text);
+        const int64_t bytes = colour.read(reader);
+        if (bytes >= 0)
+            material.setColor(colour.getColor());
+        return bytes;
+    }
+    case ID_DIFF:
+    case ID_LUMI:
+    case ID_SPEC:
+    case ID_GLOS: {
+        LWFloatEnvelopeSubChunk value(number);
+        value.setIdString(text);
+        const int64_t bytes = value.read(reader);
+        if (bytes < 0)
+            return bytes;
+        const float v = value.getValue();
+        if (number == ID_DIFF)
+            material.setDiffuse(scaled(material.getColor(), v));
+        else if (number == ID_LUMI)
+            material.setEmission(scaled(material.getColor(), v));
+        else if (number == ID_SPEC)
+            material.setSpecular(RGBA(v, v, v, 1.0f));
+        else
+            setGlossiness(v);
+        return bytes;
+    }
+    default:
+        return LWNullSubChunk::skip(reader);
+    }
 }
 
 void LWSurfChunk::setGlossiness(float value)

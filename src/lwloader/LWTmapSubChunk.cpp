@@ -15,12 +15,7 @@ LWTmapSubChunk::~LWTmapSubChunk() = default;
 
 int64_t LWTmapSubChunk::readData(LWReader& reader)
 {
-    int64_t consumed = 0;
-    while (consumed < getSize()) {
-        int number;
-        std::string text;
-        if (readChunkId(reader, number, text) != 4)
-            return READ_FAILED;
+    return readSubChunks(reader, 0, getSize(), [&](int number, const std::string& text) -> int64_t {
         LWSubChunk* value;
         switch (number) {
         case ID_SIZE: value = &size; break;
@@ -34,12 +29,8 @@ int64_t LWTmapSubChunk::readData(LWReader& reader)
             return READ_FAILED;
         }
         value->setIdString(text);
-        int64_t bytes = value->read(reader);
-        if (bytes < 0)
-            return READ_FAILED;
-        consumed += 4 + bytes;
-    }
-    return consumed;
+        return value->read(reader);
+    });
 }
 
 void LWTmapSubChunk::applyToSurface(Surface* surface) const

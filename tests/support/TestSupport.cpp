@@ -212,6 +212,13 @@ double readerSecondsLimit()
 #endif
 }
 
+const char* const SPACE_THROUGH_EYE_TIMELINE =
+    "<?xml version=\"1.0\"?>\n"
+    "<timeline>\n"
+    "  <action name=\"createEnvironment\" type=\"string\" time=\"0\" param=\"space\"/>\n"
+    "  <action name=\"space.cameraController.createHpbCamera\" type=\"string\" time=\"0\" param=\"eye\"/>\n"
+    "  <action name=\"space.cameraController.setCamera\" type=\"string\" time=\"0\" param=\"eye\"/>\n";
+
 std::string::size_type foundAt(const std::string& text, const std::string& piece, std::string::size_type from)
 {
     std::string::size_type found = text.find(piece, from);

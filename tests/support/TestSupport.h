@@ -66,6 +66,10 @@ private:
 // square's UV map "uv".
 std::string uvMappedSquareLwo(const std::string& surface, const std::string& picture, float half);
 
+// The opening of a show's timeline whose first actions make the 3D scene "space" and its camera
+// "eye", through which it is seen; a test appends its own actions and "</timeline>\n".
+extern const char* const SPACE_THROUGH_EYE_TIMELINE;
+
 // Position of piece in text from from on (a log, a program's output); fails the calling test,
 // showing the whole text, when piece is missing, and returns npos.
 std::string::size_type foundAt(const std::string& text, const std::string& piece, std::string::size_type from = 0);
