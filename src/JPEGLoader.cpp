@@ -123,8 +123,9 @@ DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, 
     state->info.progress = &state->progress;
     jpeg_mem_src(&state->info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&state->info, TRUE);
-    state->info.out_color_space = greyscale ? JCS_GRAYSCALE : JCS_RGB;
-    state->info.output_components = greyscale ? 1 : 3;
+    // Colour comes out with an opaque alpha byte: the layout a texture is stored in, so that the
+    // upload copies rows as they are instead of widening every pixel.
+    state->info.out_color_space = greyscale ? JCS_GRAYSCALE : JCS_EXT_RGBA;
 
     // Default scaling keeps the output the size the header declares.
     state->width = state->info.image_width;
