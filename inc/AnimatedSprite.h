@@ -39,6 +39,9 @@ public:
     // Appends prefix1.jpg, prefix2.jpg, ... up to the first missing or unloadable file, each a
     // texture of the manager named after its file. Throws when it appends none.
     void loadImageSequence(std::string prefix);
+    // Shows the images other shows, the same textures, with their base scale, in place of its own:
+    // a second sprite of one sequence needs no second decode and upload of its pictures.
+    void showImagesOf(const AnimatedSprite& other);
     void enable();
     void disable();
 
@@ -46,6 +49,7 @@ public:
     void render(double time);
 
     int getFrameCount() const { return static_cast<int>(frames.size()); }
+    const Texture* getFrame(int index) const { return frames.at(static_cast<size_t>(index)); }
     int getCurrentFrame() const { return currentFrame; }  // -1 before the first switch
     float getNextSwitchTime() const { return nextSwitchTime; }
     bool isEnabled() const { return enabled; }

@@ -24,8 +24,8 @@ public:
     void enable() override;
     void disable() override;
 
-    // Decodes both images, interleaves their bytes pixel by pixel and uploads the result. The two
-    // must hold the same number of pixels.
+    // Decodes both images, puts the alpha image's bytes in the colour's alpha, pixel by pixel, and
+    // uploads the result. The two must hold the same number of pixels.
     virtual void loadAlphaTexture(std::string colourFile, std::string alphaFile);
 
     static std::string alphaFileName(const std::string& file);

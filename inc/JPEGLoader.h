@@ -14,8 +14,9 @@ public:
     explicit JPEGLoaderException(const std::string& message);
 };
 
-// One JPEG resource decoded into packed rows, top row first: three bytes R, G, B a pixel, or one
-// byte of luminance when greyscale output was asked for. Lives as long as its caller needs the
+// One JPEG resource decoded into packed rows, top row first: four bytes R, G, B and an opaque alpha
+// of 255 a pixel, the layout of an RGBA texture, or one byte of luminance when greyscale output was
+// asked for. Lives as long as its caller needs the
 // pixels; the file is closed again before the picture is returned.
 class JPEGLoader {
 public:
@@ -35,9 +36,10 @@ public:
 
     uint16_t getWidth() const { return width; }
     uint16_t getHeight() const { return height; }
-    uint16_t getComponents() const { return components; }  // bytes a pixel: 3 or 1
+    uint16_t getComponents() const { return components; }  // bytes a pixel: 4 or 1
     uint32_t getSize() const { return size; }               // width × height × components
     const unsigned char* getPixels() const { return pixels.get(); }
+    unsigned char* getPixels() { return pixels.get(); }
     bool isGreyscale() const { return greyscale; }
 
 private:

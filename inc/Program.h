@@ -48,12 +48,13 @@ public:
     // The process-wide playback clock, reachable from the timeline as "timer".
     static Timer& getPlaybackTimer();
 
-    // Makes the allocator serve blocks of up to 32 MB from one heap grown by at least bytes at
-    // once and never trimmed, and asks the kernel to back that heap with huge pages. Start-up
-    // allocates tens of MB (decoded pictures, the driver's textures and compiled shaders), and
-    // on machines where a first touch of a page is dear, 4 KB pages cost more than the work.
-    // True when the heap grew and was so marked; false (and nothing marked) under an allocator
-    // that does not grow the heap, such as a sanitizer's.
+    // Makes the allocator serve blocks of up to 32 MB from its heap, grow that heap by at least
+    // bytes at once and never trim it: start-up allocates and frees tens of MB (decoded pictures,
+    // the levels of their mipmaps, the driver's textures), and pages given back and mapped again
+    // are touched afresh. The heap is not backed by huge pages: on a virtual machine a huge page
+    // is often one the host has never backed, and zeroing it then costs more than its 512 small
+    // pages would. True when the allocator took the settings; false under one that keeps no such
+    // heap, such as a sanitizer's.
     static bool prepareHeap(size_t bytes);
     // What the program's start-up grows the heap by: room for the show's pictures as textures,
     // with the driver's own start-up allocations.

@@ -35,8 +35,10 @@ public:
     virtual void enable();
     virtual void disable();
 
-    // The two upload paths: a mipmap chain built by GLU at the source size, or one level scaled
-    // to the nearest power of two. format is GL_RGB or GL_RGBA; data holds packed rows, top first.
+    // The two upload paths: a mipmap chain at the source size, or one level scaled to the nearest
+    // power of two. format is GL_RGB or GL_RGBA; data holds packed rows, top first. A chain whose
+    // sides are powers of two is halved here level by level, averaged as GLU averages, so that no
+    // copy in another layout is made; GLU builds one of any other size.
     void buildMipmapTexture(int format, int width, int height, const unsigned char* data, int internalFormat);
     void buildTexture(int format, int width, int height, const unsigned char* data, int internalFormat);
 
@@ -63,6 +65,9 @@ public:
 protected:
     // The texture object this texture uploads into, generated at the first upload.
     unsigned int bindTextureObject();
+    // Levels 0 to 1 × 1 of a picture whose sides are powers of two, each halved from the last and
+    // uploaded as it is.
+    void uploadMipmapChain(int format, int width, int height, const unsigned char* data, int internalFormat);
 
     unsigned int textureId;  // OpenGL texture name; 0 until the first upload
     int envMode;             // GL_MODULATE, GL_ADD or GL_BLEND

@@ -119,6 +119,13 @@ void AnimatedSprite::loadImageSequence(std::string prefix)
                                       (missing.empty() ? "" : " " + missing));
 }
 
+void AnimatedSprite::showImagesOf(const AnimatedSprite& other)
+{
+    frames = other.frames;
+    baseScaleX = other.baseScaleX;
+    baseScaleY = other.baseScaleY;
+}
+
 void AnimatedSprite::enable()
 {
     enabled = true;

@@ -2,8 +2,7 @@
 
 #include <GL/gl.h>
 
-#include <new>
-#include <vector>
+#include <cstdint>
 
 #include "JPEGLoader.h"
 
@@ -40,30 +39,21 @@ void BlendableTexture::loadAlphaTexture(std::string colourFile, std::string alph
     JPEGLoader colour(colourFile, false);
     JPEGLoader alpha(alphaFile, true);
     try {
-        std::vector<unsigned char> rgba;
-        try {
-            rgba.resize(static_cast<size_t>(colour.getSize()) / 3 * 4);
-        } catch (const std::bad_alloc&) {
-            throw BlendableTextureException("loadAlphaTexture() - Out of memory!");
-        }
         // Equal pixel counts suffice: the two images need not have the same width and height.
-        if (static_cast<uint64_t>(alpha.getSize()) * 3 != colour.getSize())
+        if (static_cast<uint64_t>(alpha.getSize()) * 4 != colour.getSize())
             throw BlendableTextureException("loadAlphaTexture() - Alpha channel file \"" + alphaFile +
                                             "\" and texture file \"" + colourFile +
                                             "\" are incompatible! Size mismatch.");
-        const unsigned char* rgb = colour.getPixels();
+        // The colour comes as RGBA already: the alpha image's bytes take the place of its 255s.
+        unsigned char* rgba = colour.getPixels();
         const unsigned char* a = alpha.getPixels();
         const size_t pixels = alpha.getSize();
-        for (size_t i = 0; i < pixels; ++i) {
-            rgba[i * 4] = rgb[i * 3];
-            rgba[i * 4 + 1] = rgb[i * 3 + 1];
-            rgba[i * 4 + 2] = rgb[i * 3 + 2];
+        for (size_t i = 0; i < pixels; ++i)
             rgba[i * 4 + 3] = a[i];
-        }
         if (mipmapping)
-            buildMipmapTexture(GL_RGBA, colour.getWidth(), colour.getHeight(), rgba.data(), GL_RGBA8);
+            buildMipmapTexture(GL_RGBA, colour.getWidth(), colour.getHeight(), rgba, GL_RGBA8);
         else
-            buildTexture(GL_RGBA, colour.getWidth(), colour.getHeight(), rgba.data(), GL_RGBA8);
+            buildTexture(GL_RGBA, colour.getWidth(), colour.getHeight(), rgba, GL_RGBA8);
     } catch (const TextureException& e) {
         throw BlendableTextureException(
             std::string("loadAlphaTexture() - Failed to load texture and/or alpha channel. ") + e.what());

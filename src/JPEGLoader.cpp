@@ -1,5 +1,6 @@
 #include "JPEGLoader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,10 @@ struct JPEGErrorManager {
     jmp_buf jumpTarget;
     char message[JMSG_LENGTH_MAX];
 };
+
+// Rows asked of the library at a time: the most a group of blocks makes (two blocks of 8 rows
+// high, where colour is kept at half the vertical resolution).
+const JDIMENSION ROWS_PER_READ = 16;
 
 // Scans a progressive file may have, as TurboJPEG allows. Each scan walks every block of the
 // image again, so a file of thousands of tiny scans would take many seconds to decode.
@@ -123,8 +128,9 @@ DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, 
     state->info.progress = &state->progress;
     jpeg_mem_src(&state->info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&state->info, TRUE);
-    state->info.out_color_space = greyscale ? JCS_GRAYSCALE : JCS_RGB;
-    state->info.output_components = greyscale ? 1 : 3;
+    // Colour comes out with an opaque alpha byte: the layout a texture is stored in, so that the
+    // upload copies rows as they are instead of widening every pixel.
+    state->info.out_color_space = greyscale ? JCS_GRAYSCALE : JCS_EXT_RGBA;
 
     // Default scaling keeps the output the size the header declares.
     state->width = state->info.image_width;
@@ -155,10 +161,16 @@ DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, 
         jpeg_destroy_decompress(&state->info);
         return outOfMemory;
     }
+    // Several rows a call: the library then hands over all the rows of a group of blocks it has
+    // decoded at once rather than one per pass through its stages.
+    JSAMPROW rows[ROWS_PER_READ];
     while (state->info.output_scanline < state->info.output_height) {
-        JSAMPROW row = state->pixels + stride * state->info.output_scanline;
-        // A stdio source never suspends; should it, finishing below reports the missing rows.
-        if (jpeg_read_scanlines(&state->info, &row, 1) == 0)
+        const JDIMENSION first = state->info.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(ROWS_PER_READ, state->info.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = state->pixels + stride * (first + i);
+        // A memory source never suspends; should it, finishing below reports the missing rows.
+        if (jpeg_read_scanlines(&state->info, rows, count) == 0)
             break;
     }
     jpeg_finish_decompress(&state->info);

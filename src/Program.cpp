@@ -4,11 +4,8 @@
 #include <GL/glu.h>
 
 #include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 
 #include "Camera.h"
@@ -77,23 +74,12 @@ void Program::attach(EnvironmentController* controller, Timeline* timeline)
 bool Program::prepareHeap(size_t bytes)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer's allocator keeps no heap of the kind marked here.
+    // The sanitizer's allocator keeps no heap of the kind tuned here.
     static_cast<void>(bytes);
     return false;
 #else
-    if (mallopt(M_MMAP_THRESHOLD, LARGEST_HEAP_BLOCK) == 0 || mallopt(M_TRIM_THRESHOLD, KEPT_TOP_BYTES) == 0 ||
-        mallopt(M_TOP_PAD, static_cast<int>(bytes)) == 0)
-        return false;
-    // A block larger than the free top makes the allocator grow the heap past it by the pad, so
-    // from its page on bytes of heap lie ahead; freed, it returns to that top.
-    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    void* block = std::malloc(static_cast<size_t>(1) << 20);
-    if (!block)
-        return false;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(block) & ~(page - 1);
-    const bool advised = madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE) == 0;
-    std::free(block);
-    return advised;
+    return mallopt(M_MMAP_THRESHOLD, LARGEST_HEAP_BLOCK) != 0 && mallopt(M_TRIM_THRESHOLD, KEPT_TOP_BYTES) != 0 &&
+           mallopt(M_TOP_PAD, static_cast<int>(bytes)) != 0;
 #endif
 }
 

@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <map>
+#include <string>
+
 #include "Log.h"
 #include "Random.h"
 #include "SoundEngine.h"
@@ -144,10 +147,20 @@ void TovoIntroEnvironment::loadResources()
     picture.setAlpha(0.75f);
     sprites.push_back(picture);
 
+    // Props may pick the same images: a prop after the first of its images shows that one's
+    // textures, so that each picture is decoded and uploaded once.
+    std::map<std::string, size_t> firstShowing;  // image prefix: index into sprites
     for (int i = 0; i < PROP_COUNT; ++i) {
         KeyframedSprite prop;
         prop.setTextureManager(&textureManager);
-        prop.loadImageSequence(randomPropImage());
+        const std::string images = randomPropImage();
+        const auto shown = firstShowing.find(images);
+        if (shown != firstShowing.end()) {
+            prop.showImagesOf(sprites[shown->second]);
+        } else {
+            prop.loadImageSequence(images);
+            firstShowing[images] = sprites.size();
+        }
         prop.setPositionTrack(randomPositionTrack());
         prop.setScaleTrack(randomScaleTrack());
         prop.setAlphaTrack(randomAlphaTrack());

@@ -458,6 +458,28 @@ TEST_F(AnimatedSpriteTest, CopyShowsTheSameTexturesAndRunsItsOwnActions)
     EXPECT_TRUE(nearColour(centreAt(copy, 0.0), 255, 0, 0));
 }
 
+TEST_F(AnimatedSpriteTest, ShowingAnotherSpritesImagesTakesItsTexturesAndBaseScale)
+{
+    image("wide1.jpg", 32, 16, RED);
+    image("wide2.jpg", 32, 16, GREEN);
+    image("own1.jpg", 16, 16, BLUE);
+    AnimatedSprite original;
+    loaded(original, "wide");
+    AnimatedSprite other;
+    loaded(other, "own");
+    other.setFrameTime(0.5f, 0.0f);
+
+    other.showImagesOf(original);
+    ASSERT_EQ(other.getFrameCount(), 2) << "its own image is gone";
+    EXPECT_EQ(other.getFrame(0), original.getFrame(0));
+    EXPECT_EQ(other.getFrame(1), original.getFrame(1));
+    EXPECT_EQ(other.getBaseScaleX(), 1.0f);
+    EXPECT_EQ(other.getBaseScaleY(), 0.5f);
+    // Its own timing stays: it shows the second image after half a second.
+    EXPECT_TRUE(nearColour(centreAt(other, 0.0), 255, 0, 0));
+    EXPECT_TRUE(nearColour(centreAt(other, 0.5), 0, 255, 0));
+}
+
 TEST_F(AnimatedSpriteTest, KeyframedSpriteWithoutKeysShowsTheDefaults)
 {
     image("f1.jpg", 16, 16, RED);

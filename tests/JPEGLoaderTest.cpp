@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "FuzzTarget.h"
 #include "HostileFiles.h"
@@ -53,20 +54,65 @@ void expectNear(const unsigned char* pixel, std::initializer_list<int> expected)
 }
 }
 
-TEST_F(JPEGLoaderTest, DecodesRGBTopRowFirst)
+TEST_F(JPEGLoaderTest, DecodesColourAsOpaqueRGBATopRowFirst)
 {
     writeTwoBands("bands.jpg");
     JPEGLoader loader("bands.jpg", false);
     EXPECT_EQ(loader.getWidth(), 16);
     EXPECT_EQ(loader.getHeight(), 16);
-    EXPECT_EQ(loader.getComponents(), 3);
-    EXPECT_EQ(loader.getSize(), 16u * 16 * 3);
+    EXPECT_EQ(loader.getComponents(), 4);
+    EXPECT_EQ(loader.getSize(), 16u * 16 * 4);
     EXPECT_FALSE(loader.isGreyscale());
     const unsigned char* p = loader.getPixels();
-    expectNear(p, {255, 0, 0});
-    expectNear(p + (16 * 7 + 15) * 3, {255, 0, 0});
-    expectNear(p + 16 * 8 * 3, {0, 0, 255});
-    expectNear(p + (16 * 16 - 1) * 3, {0, 0, 255});
+    expectNear(p, {255, 0, 0, 255});
+    expectNear(p + (16 * 7 + 15) * 4, {255, 0, 0, 255});
+    expectNear(p + 16 * 8 * 4, {0, 0, 255, 255});
+    expectNear(p + (16 * 16 - 1) * 4, {0, 0, 255, 255});
+    for (size_t i = 0; i < 16 * 16; ++i)
+        ASSERT_EQ(p[i * 4 + 3], 255) << "pixel " << i;
+}
+
+// The colour bytes are those the library gives for plain RGB output, to the last bit, for a picture
+// whose colour is kept once per 2 × 2 block (the library then smooths it back over the pixels):
+// textures and what is drawn with them stay as they were.
+TEST_F(JPEGLoaderTest, ColourBytesAreTheLibrarysRGBOutput)
+{
+    const int width = 37;  // neither a whole 8 × 8 block nor an even number of pixels
+    const int height = 21;
+    std::vector<unsigned char> noise(static_cast<size_t>(width) * height * 3);
+    unsigned int state = 12345;
+    for (unsigned char& value : noise) {
+        state = state * 1103515245u + 12345u;
+        value = static_cast<unsigned char>(state >> 16);
+    }
+    const std::string bytes = jpegBytes(width, height, 3, noise, 80, ChromaSampling::half);
+    writeFile("noise.jpg", bytes);
+
+    jpeg_decompress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rgb.data() + static_cast<size_t>(info.output_scanline) * width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+
+    JPEGLoader loader("noise.jpg", false);
+    ASSERT_EQ(loader.getSize(), static_cast<uint32_t>(width) * height * 4);
+    const unsigned char* rgba = loader.getPixels();
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+        ASSERT_EQ(rgba[i * 4], rgb[i * 3]) << "pixel " << i;
+        ASSERT_EQ(rgba[i * 4 + 1], rgb[i * 3 + 1]) << "pixel " << i;
+        ASSERT_EQ(rgba[i * 4 + 2], rgb[i * 3 + 2]) << "pixel " << i;
+        ASSERT_EQ(rgba[i * 4 + 3], 255) << "pixel " << i;
+    }
 }
 
 TEST_F(JPEGLoaderTest, DecodesGreyscaleAndConvertsBetweenTheTwo)
@@ -85,9 +131,9 @@ TEST_F(JPEGLoaderTest, DecodesGreyscaleAndConvertsBetweenTheTwo)
     expectNear(luminance.getPixels() + 8 * 16 - 1, {50});
 
     JPEGLoader expanded("grey.jpg", false);
-    EXPECT_EQ(expanded.getComponents(), 3);
+    EXPECT_EQ(expanded.getComponents(), 4);
     EXPECT_FALSE(expanded.isGreyscale());
-    expectNear(expanded.getPixels(), {200, 200, 200});
+    expectNear(expanded.getPixels(), {200, 200, 200, 255});
 
     JPEGLoader reduced("colour.jpg", true);
     EXPECT_EQ(reduced.getComponents(), 1);
@@ -100,7 +146,7 @@ TEST_F(JPEGLoaderTest, DecodesGreyscaleAndConvertsBetweenTheTwo)
 TEST_F(JPEGLoaderTest, OnePixelImageSizes)
 {
     writeJpeg(path("dot.jpg"), 1, 1, 3, {10, 20, 30});
-    EXPECT_EQ(JPEGLoader("dot.jpg", false).getSize(), 3u);
+    EXPECT_EQ(JPEGLoader("dot.jpg", false).getSize(), 4u);
     EXPECT_EQ(JPEGLoader("dot.jpg", true).getSize(), 1u);
 }
 
@@ -294,7 +340,8 @@ TEST_F(JPEGLoaderTest, ALargeFlatPictureOfLittleDataLoads)
         ASSERT_TRUE(loader);
         EXPECT_EQ(loader->getWidth(), side);
         EXPECT_EQ(loader->getHeight(), side);
-        expectNear(loader->getPixels() + loader->getSize() - 1, {90});
+        // The last pixel's first byte: grey, or the red of an opaque colour pixel.
+        expectNear(loader->getPixels() + loader->getSize() - loader->getComponents(), {90});
     }
 }
 
@@ -330,7 +377,7 @@ TEST_F(JPEGLoaderTest, EveryPrefixAndFlippedByteEndsInAnImageOrTheLoadersExcepti
         writeFile("variant.jpg", variants[i]);
         try {
             JPEGLoader loader("variant.jpg", false);
-            EXPECT_EQ(loader.getSize(), static_cast<uint32_t>(loader.getWidth()) * loader.getHeight() * 3) << i;
+            EXPECT_EQ(loader.getSize(), static_cast<uint32_t>(loader.getWidth()) * loader.getHeight() * 4) << i;
         } catch (const JPEGLoaderException&) {
         }
     }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
+#include <string>
 #include <vector>
 
 #include "BlendableTexture.h"
@@ -116,6 +118,72 @@ TEST_F(TextureTest, MipmappedUploadKeepsTheSourceSizeAndSingleLevelScales)
     Log::getInstance()->setLevel(LogLevel::info);
 }
 
+namespace {
+// Every level of the bound texture as RGBA bytes, from level 0 to the last one it has.
+std::vector<std::vector<unsigned char>> allLevels()
+{
+    std::vector<std::vector<unsigned char>> levels;
+    for (GLint level = 0;; ++level) {
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+        if (w == 0 || h == 0)
+            return levels;
+        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        levels.push_back(pixels);
+    }
+}
+}
+
+// The mipmap chain a texture uploads holds, level by level and bit by bit, what GLU's
+// gluBuild2DMipmaps makes of the same picture: pictures whose sides are powers of two are halved
+// by the texture itself, with GLU's rounding (a 2 × 2 box rounds, a pair along a side one pixel
+// long truncates), in three and four bytes a pixel; other sizes go to GLU.
+TEST_F(TextureTest, MipmapChainIsTheOneGLUBuilds)
+{
+    struct Case {
+        int width, height;
+        GLenum format;
+    } cases[] = {
+        {1, 1, GL_RGBA},   {2, 1, GL_RGBA},  {1, 8, GL_RGBA},  {16, 2, GL_RGBA}, {2, 16, GL_RGB},
+        {64, 64, GL_RGBA}, {128, 32, GL_RGB}, {8, 256, GL_RGBA}, {32, 32, GL_RGB}, {12, 20, GL_RGBA},
+        {5, 3, GL_RGB},
+    };
+    unsigned int state = 2024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.format == GL_RGB ? " RGB" : " RGBA"));
+        std::vector<unsigned char> noise(static_cast<size_t>(c.width) * c.height * (c.format == GL_RGB ? 3 : 4));
+        for (unsigned char& value : noise) {
+            state = state * 1103515245u + 12345u;
+            value = static_cast<unsigned char>(state >> 16);
+        }
+        Texture texture;
+        texture.buildMipmapTexture(static_cast<int>(c.format), c.width, c.height, noise.data(), GL_RGBA8);
+        EXPECT_EQ(texture.getWidth(), c.width);
+        EXPECT_EQ(texture.getHeight(), c.height);
+        ASSERT_EQ(boundTexture(), static_cast<GLint>(texture.getTextureId()));
+        const std::vector<std::vector<unsigned char>> built = allLevels();
+
+        GLuint reference = 0;
+        glGenTextures(1, &reference);
+        glBindTexture(GL_TEXTURE_2D, reference);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        ASSERT_EQ(gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA8, c.width, c.height, c.format, GL_UNSIGNED_BYTE,
+                                    noise.data()),
+                  0);
+        const std::vector<std::vector<unsigned char>> expected = allLevels();
+        glDeleteTextures(1, &reference);
+
+        ASSERT_EQ(built.size(), expected.size());
+        for (size_t level = 0; level < built.size(); ++level)
+            EXPECT_TRUE(built[level] == expected[level]) << "level " << level;
+    }
+}
+
 TEST_F(TextureTest, UploadsRowsTopFirstWithOddWidths)
 {
     // 3 × 2: the rows are 9 bytes, not a multiple of four.
@@ -136,8 +204,8 @@ TEST_F(TextureTest, UploadsRowsTopFirstWithOddWidths)
     // Column 0 of each row is the source's column 0 (scaling 3 → 4 keeps the first sample).
     EXPECT_NEAR(pixels[0], decoded.getPixels()[0], 8);
     EXPECT_NEAR(pixels[2], decoded.getPixels()[2], 8);
-    EXPECT_NEAR(pixels[4 * 4 + 0], decoded.getPixels()[9 + 0], 8);
-    EXPECT_NEAR(pixels[4 * 4 + 2], decoded.getPixels()[9 + 2], 8);
+    EXPECT_NEAR(pixels[4 * 4 + 0], decoded.getPixels()[3 * 4 + 0], 8);
+    EXPECT_NEAR(pixels[4 * 4 + 2], decoded.getPixels()[3 * 4 + 2], 8);
     EXPECT_GT(pixels[0], pixels[4 * 4 + 0]);  // top row red, bottom row blue
 }
 

@@ -5,6 +5,9 @@
 #include <SDL/SDL_mixer.h>
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "ActionControllable.h"
 #include "EnvironmentController.h"
@@ -174,6 +177,43 @@ TEST_F(TovoIntroEnvironmentTest, PropsAreDrawnFromTheEnginesGenerator)
             }
         }
     }
+}
+
+TEST_F(TovoIntroEnvironmentTest, PropsOfTheSameImagesShareOneLoadOfThem)
+{
+    for (const PropImage& prop : PROPS)
+        writeImage(std::string(prop.prefix) + "2.jpg", prop.width, prop.height, BLACK);
+    // The first seed whose five props pick some images more than once (the first draw of a prop
+    // picks them; the tracks' draws follow, as the generator test above counts them).
+    unsigned int seed = 1;
+    for (;; ++seed) {
+        TovoIntroEnvironment probe;
+        Random::seed(seed);
+        probe.loadResources();
+        std::set<float> shapes;
+        for (int p = 0; p < PROP_COUNT; ++p)
+            shapes.insert(probe.getSprites()[FIRST_PROP + p].getBaseScaleX() * 10 +
+                          probe.getSprites()[FIRST_PROP + p].getBaseScaleY());
+        if (shapes.size() < static_cast<size_t>(PROP_COUNT))
+            break;
+    }
+    Random::seed(seed);
+    TovoIntroEnvironment intro;
+    intro.loadResources();
+    const std::vector<KeyframedSprite>& sprites = intro.getSprites();
+    int shared = 0;
+    for (int p = FIRST_PROP; p < FIRST_PROP + PROP_COUNT; ++p) {
+        ASSERT_EQ(sprites[p].getFrameCount(), 2) << "prop " << p;
+        for (int q = FIRST_PROP; q < p; ++q) {
+            const bool sameImages = sprites[p].getBaseScaleX() == sprites[q].getBaseScaleX() &&
+                                    sprites[p].getBaseScaleY() == sprites[q].getBaseScaleY();
+            for (int frame = 0; frame < 2; ++frame)
+                EXPECT_EQ(sprites[p].getFrame(frame) == sprites[q].getFrame(frame), sameImages)
+                    << "props " << q << " and " << p << ", frame " << frame;
+            shared += sameImages ? 1 : 0;
+        }
+    }
+    EXPECT_GT(shared, 0);
 }
 
 TEST_F(TovoIntroEnvironmentTest, PropTracksLoopOverTheirRanges)

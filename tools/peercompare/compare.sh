@@ -9,7 +9,8 @@
 #   triangles  what each side's first load made, to see that the sides load the same thing
 #   first frame  milliseconds from exec to the first SDL_GL_SwapBuffers returning, the bundled
 #           show against a bare 640x480 SDL 1.2 OpenGL window, median of FRAMES processes each (9)
-# and the messages of the files the engine refuses.
+# and the messages of the files the engine refuses. With --first-frame only the first-frame runs
+# are made and only their table is printed: no model, peer or benchmark is needed for it.
 # The files: the shared LWO2 and 3D Studio samples, the bundled show's garden and signpost, and the
 # benchmark's generated 100 KB, 1 MB and 10 MB grids (the LWO2 grids tag every polygon with a
 # surface and give every corner a UV), copied into a temporary folder with the pictures they name (the shared JPEGs, or a
@@ -29,6 +30,13 @@ cd "$(dirname "$0")/../.."
 if ! tools/has-display.sh; then
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec tools/headless.sh "$0" "$@"
 fi
+frames_only=false
+if [ "${1:-}" = --first-frame ]; then
+  frames_only=true
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--first-frame]" >&2
+  exit 2
+fi
 rounds=${ROUNDS:-6}
 loads=${LOADS:-6}
 frames=${FRAMES:-9}
@@ -37,17 +45,60 @@ root=$(pwd)
 bench=$root/build/plain/bench/kelvobench
 program=$root/build/plain/kelvo
 tools=$root/build/peercompare
-shared=$(realpath ../shared/models)
-for needed in "$bench" "$program" "$tools/firstframe" "$tools/barewindow" "$tools/libfirstswap.so"; do
+needs=("$program" "$tools/firstframe" "$tools/barewindow" "$tools/libfirstswap.so")
+$frames_only || needs+=("$bench")
+for needed in "${needs[@]}"; do
   [ -x "$needed" ] || [ -f "$needed" ] || { echo "compare.sh: $needed is missing (see the README's Benchmark section)" >&2; exit 1; }
 done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The first frame, alternating which side starts.
+first_frames() {
+  : > "$work/frames.txt"
+  for i in $(seq 1 "$frames"); do
+    order="engine bare"
+    [ $((i % 2)) -eq 0 ] && order="bare engine"
+    for side in $order; do
+      if [ "$side" = engine ]; then
+        ms=$(timeout -k 5 60 "$tools/firstframe" "$tools/libfirstswap.so" "$program" --timeline show/timeline.xml < /dev/null 2> /dev/null | tail -n 1) || true
+      else
+        ms=$(timeout -k 5 60 "$tools/firstframe" "$tools/libfirstswap.so" "$tools/barewindow" < /dev/null 2> /dev/null | tail -n 1) || true
+      fi
+      printf "%s\t%s\n" "$side" "${ms:-noswap}" >> "$work/frames.txt"
+    done
+  done
+}
+frames_table() {
+  echo "First frame (ms from exec to the first SDL_GL_SwapBuffers returning, median of $frames processes each)"
+  awk -F'\t' '
+    function median(list,    n, v, i, j, t) {
+      n = split(list, v, " ")
+      for (i = 2; i <= n; ++i) for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+      return v[int((n + 1) / 2)]
+    }
+    $2 ~ /^[0-9.]+$/ { values[$1] = values[$1] " " $2; next }
+    { failed[$1]++ }
+    END {
+      print "engine (bundled show) ms\tbare SDL window ms\tratio\truns without a swap"
+      e = ("engine" in values) ? median(values["engine"]) : "-"
+      b = ("bare" in values) ? median(values["bare"]) : "-"
+      printf "%s\t%s\t%s\t%d\n", e, b, (e ~ /^[0-9.]+$/ && b + 0 > 0 ? sprintf("%.2f", e / b) : "-"), failed["engine"] + failed["bare"]
+    }' "$work/frames.txt"
+  echo
+}
+if $frames_only; then
+  first_frames
+  frames_table
+  exit 0
+fi
+
+shared=$(realpath ../shared/models)
 peers=()
 for p in irrlicht assimp lib3ds osg; do
   if [ -x "$tools/peer-$p" ]; then peers+=("$p"); else echo "compare.sh: no peer-$p built, left out" >&2; fi
 done
 sides=(engine "${peers[@]}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 models=$work/models
 mkdir -p "$models/generated"
 
@@ -152,20 +203,7 @@ for round in $(seq 1 "$rounds"); do
   echo "round $round of $rounds done" >&2
 done
 
-# The first frame, alternating which side starts.
-: > "$work/frames.txt"
-for i in $(seq 1 "$frames"); do
-  order="engine bare"
-  [ $((i % 2)) -eq 0 ] && order="bare engine"
-  for side in $order; do
-    if [ "$side" = engine ]; then
-      ms=$(timeout -k 5 60 "$tools/firstframe" "$tools/libfirstswap.so" "$program" --timeline show/timeline.xml < /dev/null 2> /dev/null | tail -n 1) || true
-    else
-      ms=$(timeout -k 5 60 "$tools/firstframe" "$tools/libfirstswap.so" "$tools/barewindow" < /dev/null 2> /dev/null | tail -n 1) || true
-    fi
-    printf "%s\t%s\n" "$side" "${ms:-noswap}" >> "$work/frames.txt"
-  done
-done
+first_frames
 
 # The tables. Per file and side, the median of each figure over the rounds; a side that failed on
 # a file in any round shows the failure.
@@ -242,21 +280,6 @@ awk -F'\t' -v sides="${sides[*]}" '
   }' "$work/loads.txt"
 echo
 
-echo "First frame (ms from exec to the first SDL_GL_SwapBuffers returning, median of $frames processes each)"
-awk -F'\t' '
-  function median(list,    n, v, i, j, t) {
-    n = split(list, v, " ")
-    for (i = 2; i <= n; ++i) for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
-    return v[int((n + 1) / 2)]
-  }
-  $2 ~ /^[0-9.]+$/ { values[$1] = values[$1] " " $2; next }
-  { failed[$1]++ }
-  END {
-    print "engine (bundled show) ms\tbare SDL window ms\tratio\truns without a swap"
-    e = ("engine" in values) ? median(values["engine"]) : "-"
-    b = ("bare" in values) ? median(values["bare"]) : "-"
-    printf "%s\t%s\t%s\t%d\n", e, b, (e ~ /^[0-9.]+$/ && b + 0 > 0 ? sprintf("%.2f", e / b) : "-"), failed["engine"] + failed["bare"]
-  }' "$work/frames.txt"
-echo
+frames_table
 echo "Files the engine refuses (the end of its message)"
 awk -F'\t' '$2 == "engine" && $3 == "failed" { m = $4; if (length(m) > 220) m = "..." substr(m, length(m) - 219); print $1 ": " m }' "$work/loads.txt"
