@@ -228,6 +228,13 @@ public:
             slots.reserve(std::max(slots.size() + count, 2 * slots.capacity()));
     }
 
+    // Room in the vector for the keys 0 to keys - 1, for a caller that knows the map will hold them.
+    void reserve(std::size_t keys)
+    {
+        if (keys > slots.capacity())
+            slots.reserve(keys);
+    }
+
     std::size_t size() const { return vectorCount + sparse.size(); }
     bool empty() const { return size() == 0; }
     // Keeps the vector's capacity, for a map filled again to about the same size.

@@ -1,7 +1,8 @@
 #ifndef KELVO_TEXTURECOORDINATE_H
 #define KELVO_TEXTURECOORDINATE_H
 
-#include <utility>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "UV.h"
@@ -14,9 +15,14 @@ public:
         float u, v;
     };
 
-    TextureCoordinate();
+    TextureCoordinate() = default;
     // The three points, each at (0, 0).
     TextureCoordinate(int p0, int p1, int p2);
+    TextureCoordinate(const TextureCoordinate& other);
+    TextureCoordinate(TextureCoordinate&& other) noexcept = default;
+    TextureCoordinate& operator=(const TextureCoordinate& other);
+    TextureCoordinate& operator=(TextureCoordinate&& other) noexcept = default;
+    ~TextureCoordinate();
 
     // Each of the three points set to (0, 0), replacing a value it had.
     void setPoints(int p0, int p1, int p2);
@@ -29,15 +35,34 @@ public:
     // True when it holds exactly three points.
     bool isComplete() const;
     bool hasPoint(int point) const;
+    // Whether test (a callable taking a UV) holds for the coordinates of every point; without
+    // making a list.
+    template <typename Test>
+    bool allCoordinates(Test test) const
+    {
+        for (int i = 0; i < count; ++i)
+            if (!test(corners[i].uv))
+                return false;
+        if (extra)
+            for (const Entry& entry : *extra)
+                if (!test(entry.uv))
+                    return false;
+        return true;
+    }
 
 private:
-    typedef std::vector<std::pair<int, UV>> Coordinates;
-    // The entry of point, or where it would go.
-    Coordinates::iterator position(int point);
-    Coordinates::const_iterator position(int point) const;
+    struct Entry {
+        int point;
+        UV uv;
+    };
+    Entry* find(int point);
+    const Entry* find(int point) const;
 
-    // Ascending by point: a triangle has three, so one small block beats a node per point.
-    Coordinates coordinates;
+    // A triangle has three corners: they are kept in place, so a mesh's coordinates cost no
+    // allocation per triangle and 48 bytes each. Points past the third go to extra.
+    std::array<Entry, 3> corners{};             // the first count are set
+    int count = 0;
+    std::unique_ptr<std::vector<Entry>> extra;  // null while there are three points or fewer
 };
 
 #endif

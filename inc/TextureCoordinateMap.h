@@ -27,6 +27,8 @@ public:
     bool hasTriangle(int triangle) const;
     int count() const;
     void clear();
+    // Room for the triangles 0 to triangles - 1, for a mesh that gives all its triangles coordinates.
+    void reserve(int triangles);
 
     // min <= uv <= max in both components; NaN is never in range.
     bool isInRange(const UV& uv) const;

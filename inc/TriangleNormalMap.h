@@ -9,7 +9,8 @@
 // different smoothing groups carries a different normal in each.
 class TriangleNormalMap {
 public:
-    // Creates the triangle's entry when absent, then inserts or replaces the point's normal.
+    // Creates the triangle's entry when absent, then inserts or replaces the point's normal; a
+    // fourth point of one triangle throws std::length_error.
     void setNormal(int triangle, int point, const Vector& normal);
     // A copy of the triangle's corner normals; empty for a triangle that has none.
     PointNormalMap getPointNormals(int triangle) const;

@@ -196,12 +196,14 @@ void Actor::cpPolToBones()
     copyUVRange(skinnedMesh);
     dropUnknownBoneWeights();
     for (const auto& entry : getPoints()) {
-        PointBoneWeightMap& weights = pointWeights.get(entry.first);
-        weights.normalize();
+        // A point without weights gets no map: an empty one for every point costs more than the point.
+        if (pointWeights.find(entry.first))
+            pointWeights.get(entry.first).normalize();
         if (debugging()) {
             std::string list;
-            for (const auto& weight : weights.getWeights())
-                list += " [" + weight.first + ", " + twoDecimals(weight.second) + "]";
+            if (const PointBoneWeightMap* weights = pointWeights.find(entry.first))
+                for (const auto& weight : weights->getWeights())
+                    list += " [" + weight.first + ", " + twoDecimals(weight.second) + "]";
             KELVO_LOG(LogLevel::debug) << "cpPolToBones() - Point " << ::toString(entry.first)
                          << ": (" << entry.second.toVector().toString() << ") has weights: " << list << logEnd;
         }

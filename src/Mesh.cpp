@@ -7,7 +7,7 @@
 #include <cmath>
 #include <array>
 #include <optional>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 #include "Environment.h"
@@ -41,18 +41,24 @@ const float SEAM_THRESHOLD = 0.9f;
 const std::size_t WALKED_GROUPS_PER_POINT = 64;
 const int GROUP_BITS = 32;
 
-// The vertex normals found at one point, by the smoothing group they were found for.
-struct PointGroupNormals {
+// The vertex normals found at the points of a mesh, by the smoothing group they were found for:
+// a few bytes per point, as a mesh may have millions. Most points meet one group.
+struct FoundNormals {
     struct Found {
         int group;
+        int next;       // the point's next group in found; -1 after its last
         bool shared;    // some triangle of the point shares a bit with group
         Vector normal;  // their mean, when shared
     };
-    std::vector<Found> walked;
-    // For the groups past WALKED_GROUPS_PER_POINT: the sum of the face normals and the number of
-    // the point's triangles that carry each bit, made at the first such group.
-    std::vector<Vector> bitSums;
-    std::vector<int> bitCounts;
+    // For the groups of a point past WALKED_GROUPS_PER_POINT: the sum of the face normals and the
+    // number of the point's triangles that carry each bit.
+    struct BitSums {
+        std::array<Vector, GROUP_BITS> sums{};
+        std::array<int, GROUP_BITS> counts{};
+    };
+    IndexMap<int> first;  // point -> its first group in found
+    std::vector<Found> found;
+    std::map<int, BitSums> bits;  // by point, made at the point's first group past the walked ones
 };
 
 // Moves the smaller of two values across the seam when they lie more than the threshold apart,
@@ -402,7 +408,10 @@ void Mesh::calcVertexNormals()
     // for each point and group met (in ascending triangle order, as the corners of the first
     // triangle asked it) and looked up by the other corners: a point shared by n triangles costs
     // one walk over them, not n.
-    std::unordered_map<int, PointGroupNormals> byPoint;
+    FoundNormals byPoint;
+    // Most points meet one group.
+    byPoint.first.reserveMore(points.size());
+    byPoint.found.reserve(points.size());
     // Sized once: growing it step by step copied the normals and touched fresh pages each time.
     vertexNormals.reserve(getTriangleCount());
     for (const auto& entry : triangles) {
@@ -415,15 +424,17 @@ void Mesh::calcVertexNormals()
                 vertexNormals.setNormal(entry.first, point, triangle.getNormal());
                 continue;
             }
-            PointGroupNormals& found = byPoint[point];
-            const auto same = std::find_if(found.walked.begin(), found.walked.end(),
-                                           [group](const PointGroupNormals::Found& f) { return f.group == group; });
+            int* first = byPoint.first.findValue(point);
+            int same = first ? *first : -1;
+            std::size_t walked = 0;
+            for (; same >= 0 && byPoint.found[same].group != group; same = byPoint.found[same].next)
+                ++walked;
             Vector sum;
             int count = 0;
-            if (same != found.walked.end()) {
-                count = same->shared ? 1 : 0;
-                sum = same->normal;
-            } else if (found.walked.size() < WALKED_GROUPS_PER_POINT) {
+            if (same >= 0) {
+                count = byPoint.found[same].shared ? 1 : 0;
+                sum = byPoint.found[same].normal;
+            } else if (walked < WALKED_GROUPS_PER_POINT) {
                 for (int other : pointTriangles.find(point)) {
                     const Triangle* neighbour = triangles.findValue(other);
                     if (neighbour && (neighbour->getSmoothingGroup() & group) != 0) {
@@ -434,12 +445,18 @@ void Mesh::calcVertexNormals()
                 // The mean of unit normals is not normalised again: across a crease it is shorter.
                 if (count > 0)
                     sum = sum / static_cast<float>(count);
-                found.walked.push_back({group, count > 0, sum});
+                // Put first: the groups met last at a point are the likeliest to come again.
+                const int made = static_cast<int>(byPoint.found.size());
+                byPoint.found.push_back({group, first ? *first : -1, count > 0, sum});
+                if (first)
+                    *first = made;
+                else
+                    byPoint.first.insertAbsent(point, made);
                 count = count > 0 ? 1 : 0;
             } else {
-                if (found.bitSums.empty()) {
-                    found.bitSums.assign(GROUP_BITS, Vector());
-                    found.bitCounts.assign(GROUP_BITS, 0);
+                const auto made = byPoint.bits.try_emplace(point);
+                FoundNormals::BitSums& found = made.first->second;
+                if (made.second) {
                     for (int other : pointTriangles.find(point)) {
                         const Triangle* neighbour = triangles.findValue(other);
                         if (!neighbour)
@@ -447,8 +464,8 @@ void Mesh::calcVertexNormals()
                         const auto bits = static_cast<uint32_t>(neighbour->getSmoothingGroup());
                         for (int bit = 0; bit < GROUP_BITS; ++bit)
                             if (bits & (1u << bit)) {
-                                found.bitSums[bit] += neighbour->getNormal();
-                                ++found.bitCounts[bit];
+                                found.sums[bit] += neighbour->getNormal();
+                                ++found.counts[bit];
                             }
                     }
                 }
@@ -456,8 +473,8 @@ void Mesh::calcVertexNormals()
                 const auto bits = static_cast<uint32_t>(group);
                 for (int bit = 0; bit < GROUP_BITS; ++bit)
                     if (bits & (1u << bit)) {
-                        sum += found.bitSums[bit];
-                        count += found.bitCounts[bit];
+                        sum += found.sums[bit];
+                        count += found.counts[bit];
                     }
                 if (count > 0)
                     sum = sum / static_cast<float>(count);
@@ -470,7 +487,9 @@ void Mesh::calcVertexNormals()
 void Mesh::initializeTextureCoordinates()
 {
     // Coordinates set per corner beforehand win over per-point ones.
-    // Points in ascending order.
+    // Points in ascending order: their triangles come in any order, so the map is sized first.
+    if (!pointTextureCoordinates.empty())
+        textureCoordinates.reserve(getTriangleCount());
     for (const auto& entry : pointTextureCoordinates) {
         const int point = entry.first;
         for (int triangle : pointTriangles.find(point)) {

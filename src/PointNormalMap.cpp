@@ -1,41 +1,25 @@
 #include "PointNormalMap.h"
 
-const PointNormalMap::Entry* PointNormalMap::find(int point) const
-{
-    for (int i = 0; i < count; ++i)
-        if (corners[i].point == point)
-            return &corners[i];
-    for (const Entry& entry : extra)
-        if (entry.point == point)
-            return &entry;
-    return nullptr;
-}
+#include <stdexcept>
 
 void PointNormalMap::setNormal(int point, const Vector& normal)
 {
     for (int i = 0; i < count; ++i)
-        if (corners[i].point == point) {
-            corners[i].normal = normal;
+        if (points[i] == point) {
+            normals[i] = normal;
             return;
         }
-    for (Entry& entry : extra)
-        if (entry.point == point) {
-            entry.normal = normal;
-            return;
-        }
-    if (count < static_cast<int>(corners.size()))
-        corners[count++] = Entry{point, normal};
-    else
-        extra.push_back(Entry{point, normal});
+    if (count == static_cast<int>(points.size()))
+        throw std::length_error("PointNormalMap::setNormal() - a triangle's normals are those of three points");
+    points[count] = point;
+    normals[count] = normal;
+    ++count;
 }
 
 Vector PointNormalMap::getNormal(int point) const
 {
-    const Entry* entry = find(point);
-    return entry ? entry->normal : Vector();
-}
-
-bool PointNormalMap::isComplete() const
-{
-    return count + extra.size() == 3;
+    for (int i = 0; i < count; ++i)
+        if (points[i] == point)
+            return normals[i];
+    return Vector();
 }

@@ -2,33 +2,48 @@
 
 #include <algorithm>
 
-namespace {
-bool before(const std::pair<int, UV>& entry, int point)
-{
-    return entry.first < point;
-}
-}
-
-TextureCoordinate::TextureCoordinate() = default;
-
 TextureCoordinate::TextureCoordinate(int p0, int p1, int p2)
 {
     setPoints(p0, p1, p2);
 }
 
-TextureCoordinate::Coordinates::iterator TextureCoordinate::position(int point)
+TextureCoordinate::TextureCoordinate(const TextureCoordinate& other)
+    : corners(other.corners), count(other.count),
+      extra(other.extra ? std::make_unique<std::vector<Entry>>(*other.extra) : nullptr)
 {
-    return std::lower_bound(coordinates.begin(), coordinates.end(), point, before);
 }
 
-TextureCoordinate::Coordinates::const_iterator TextureCoordinate::position(int point) const
+TextureCoordinate& TextureCoordinate::operator=(const TextureCoordinate& other)
 {
-    return std::lower_bound(coordinates.begin(), coordinates.end(), point, before);
+    if (this != &other) {
+        corners = other.corners;
+        count = other.count;
+        extra = other.extra ? std::make_unique<std::vector<Entry>>(*other.extra) : nullptr;
+    }
+    return *this;
+}
+
+TextureCoordinate::~TextureCoordinate() = default;
+
+TextureCoordinate::Entry* TextureCoordinate::find(int point)
+{
+    for (int i = 0; i < count; ++i)
+        if (corners[i].point == point)
+            return &corners[i];
+    if (extra)
+        for (Entry& entry : *extra)
+            if (entry.point == point)
+                return &entry;
+    return nullptr;
+}
+
+const TextureCoordinate::Entry* TextureCoordinate::find(int point) const
+{
+    return const_cast<TextureCoordinate*>(this)->find(point);
 }
 
 void TextureCoordinate::setPoints(int p0, int p1, int p2)
 {
-    coordinates.reserve(coordinates.size() + 3);
     setCoordinate(p0, UV::zero());
     setCoordinate(p1, UV::zero());
     setCoordinate(p2, UV::zero());
@@ -36,44 +51,44 @@ void TextureCoordinate::setPoints(int p0, int p1, int p2)
 
 void TextureCoordinate::setCoordinate(int point, const UV& uv)
 {
-    // A triangle's coordinates come three at a time.
-    if (coordinates.capacity() < 3)
-        coordinates.reserve(3);
-    // Points mostly come in ascending order: then the entry goes at the end.
-    if (coordinates.empty() || coordinates.back().first < point) {
-        coordinates.emplace_back(point, uv);
+    if (Entry* existing = find(point)) {
+        existing->uv = uv;
         return;
     }
-    const Coordinates::iterator at = position(point);
-    if (at != coordinates.end() && at->first == point) {
-        at->second = uv;
+    if (count < static_cast<int>(corners.size())) {
+        corners[count++] = Entry{point, uv};
         return;
     }
-    coordinates.insert(at, std::make_pair(point, uv));
+    if (!extra)
+        extra = std::make_unique<std::vector<Entry>>();
+    extra->push_back(Entry{point, uv});
 }
 
 UV TextureCoordinate::getCoordinate(int point) const
 {
-    const Coordinates::const_iterator at = position(point);
-    return at != coordinates.end() && at->first == point ? at->second : UV::zero();
+    const Entry* entry = find(point);
+    return entry ? entry->uv : UV::zero();
 }
 
 std::vector<TextureCoordinate::Record> TextureCoordinate::getCoordinateList() const
 {
     std::vector<Record> list;
-    list.reserve(coordinates.size());
-    for (const auto& entry : coordinates)
-        list.push_back(Record{entry.first, entry.second.u, entry.second.v});
+    list.reserve(count + (extra ? extra->size() : 0));
+    for (int i = 0; i < count; ++i)
+        list.push_back(Record{corners[i].point, corners[i].uv.u, corners[i].uv.v});
+    if (extra)
+        for (const Entry& entry : *extra)
+            list.push_back(Record{entry.point, entry.uv.u, entry.uv.v});
+    std::sort(list.begin(), list.end(), [](const Record& a, const Record& b) { return a.point < b.point; });
     return list;
 }
 
 bool TextureCoordinate::isComplete() const
 {
-    return coordinates.size() == 3;
+    return count == 3 && (!extra || extra->empty());
 }
 
 bool TextureCoordinate::hasPoint(int point) const
 {
-    const Coordinates::const_iterator at = position(point);
-    return at != coordinates.end() && at->first == point;
+    return find(point) != nullptr;
 }

@@ -1,5 +1,7 @@
 #include "TextureCoordinateMap.h"
 
+#include <algorithm>
+
 #include "StringUtil.h"
 
 TextureCoordinateMap::TextureCoordinateMap() : min(UV::zero()), max(UV::one())
@@ -10,12 +12,10 @@ void TextureCoordinateMap::setTriangleTextureCoordinates(int triangle, const Tex
 {
     // Every record is tested, not only the first three, so that no stored UV escapes the range
     // whatever size of set a caller hands over.
-    for (const TextureCoordinate::Record& record : coordinates.getCoordinateList()) {
-        if (!isInRange(UV(record.u, record.v)))
-            throw TextureCoordinateException("setTriangleTextureCoordinates() - Texture coordinate for triangle " +
-                                             ::toString(triangle) + " is out of range!");
-    }
-    triangles[triangle] = coordinates;
+    if (!coordinates.allCoordinates([this](const UV& uv) { return isInRange(uv); }))
+        throw TextureCoordinateException("setTriangleTextureCoordinates() - Texture coordinate for triangle " +
+                                         ::toString(triangle) + " is out of range!");
+    triangles.assign(triangle, coordinates);
 }
 
 void TextureCoordinateMap::setTextureCoordinates(int triangle, int point, const UV& uv)
@@ -55,6 +55,11 @@ int TextureCoordinateMap::count() const
 void TextureCoordinateMap::clear()
 {
     triangles.clear();
+}
+
+void TextureCoordinateMap::reserve(int count)
+{
+    triangles.reserve(static_cast<std::size_t>(std::max(count, 0)));
 }
 
 bool TextureCoordinateMap::isInRange(const UV& uv) const

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "TextureCoordinate.h"
 #include "TextureCoordinateMap.h"
@@ -160,6 +162,42 @@ TEST(TriangleNormalMap, KeepsOneNormalPerCornerOfEachTriangle)
     map.clear();
     EXPECT_EQ(map.size(), 0);
     EXPECT_FALSE(map.hasTriangle(2));
+}
+
+TEST(TriangleNormalMap, AFourthPointOfOneTriangleIsRefusedAndTheThreeStay)
+{
+    TriangleNormalMap map;
+    map.setNormal(0, 1, Vector(1, 0, 0));
+    map.setNormal(0, 2, Vector(0, 1, 0));
+    map.setNormal(0, 3, Vector(0, 0, 1));
+    EXPECT_THROW(map.setNormal(0, 4, Vector(1, 1, 1)), std::length_error);
+    map.setNormal(0, 2, Vector(0, -1, 0));  // one of the three is still replaced
+    const PointNormalMap normals = map.getPointNormals(0);
+    EXPECT_TRUE(normals.isComplete());
+    EXPECT_EQ(normals.getNormal(1).x, 1.0f);
+    EXPECT_EQ(normals.getNormal(2).y, -1.0f);
+    EXPECT_EQ(normals.getNormal(3).z, 1.0f);
+    EXPECT_EQ(normals.getNormal(4).x, 0.0f);
+}
+
+TEST(TextureCoordinate, ACopyKeepsItsOwnPointsPastTheThird)
+{
+    TextureCoordinate original(1, 2, 3);
+    original.setCoordinate(4, UV(0.5f, 0.5f));
+    TextureCoordinate copy(original);
+    TextureCoordinate assigned(7, 8, 9);
+    assigned.setCoordinate(10, UV(0.25f, 0.25f));
+    assigned = original;
+    original.setCoordinate(4, UV(1, 1));
+    original.setCoordinate(5, UV(1, 1));
+    for (const TextureCoordinate* made : {&copy, &assigned}) {
+        EXPECT_EQ(made->getCoordinate(4), UV(0.5f, 0.5f));
+        EXPECT_FALSE(made->hasPoint(5));
+        EXPECT_FALSE(made->hasPoint(10));
+        EXPECT_EQ(made->getCoordinateList().size(), 4u);
+    }
+    const TextureCoordinate moved(std::move(assigned));
+    EXPECT_EQ(moved.getCoordinate(4), UV(0.5f, 0.5f));
 }
 
 TEST(TextureCoordinate, SetPointsResetsThemToZeroAndTheListIsInPointOrder)
