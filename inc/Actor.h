@@ -92,7 +92,9 @@ public:
     void renderSkinned(double time);
 
     Mesh& getRigidBaseMesh() { return rigidBaseMesh; }
-    Mesh& getSkinnedMesh() { return skinnedMesh; }
+    // The triangles bound to two or more bones, their points and face normals those of the last
+    // frame; changed by the actor alone, which draws it from arrays built once.
+    const Mesh& getSkinnedMesh() const { return skinnedMesh; }
     // The bone's own mesh, or null when no triangle is bound to that bone alone.
     StaticMesh* getBoneMesh(const std::string& bone) const;
     Factory<StaticMesh>& getStaticMeshes() { return staticMeshes; }

@@ -160,6 +160,14 @@ public:
         return it == sparse.end() ? nullptr : &it->second.second;
     }
     const T* findValue(int key) const { return const_cast<IndexMap*>(this)->findValue(key); }
+    // Starts fetching key's entry into the cache, for a loop that looks it up a little later;
+    // nothing for a key outside the vector (a negative one too, as an unsigned number: GCC drops
+    // a prefetch behind a test for a negative key).
+    void prefetch(int key) const
+    {
+        if (static_cast<std::size_t>(key) < slots.size())
+            __builtin_prefetch(slots.data() + static_cast<std::size_t>(key));
+    }
     std::size_t count(int key) const { return findValue(key) ? 1 : 0; }
     bool contains(int key) const { return findValue(key) != nullptr; }
     // Throws std::out_of_range for a key that holds nothing, as std::map::at does.

@@ -53,8 +53,8 @@ public:
     Point getPoint(int index) const;
     Vector getPointVector(int index) const;
     bool hasPoint(int index) const { return points.contains(index); }
-    // The stored point in place, or null; for a skinned actor, which moves its points every frame.
-    Point* findPoint(int index);
+    // The stored point in place, or null.
+    const Point* findPoint(int index) const { return points.findValue(index); }
     const PointMap& getPoints() const { return points; }
     // Brings every point back through m (rotation plus translation), e.g. from world coordinates
     // into the mesh's local frame.
@@ -66,25 +66,43 @@ public:
     int addTriangle(const Triangle::PointIndices& points, int polygonIndex);
     // Three new points and a triangle of them.
     int addTriangle(const Vector& a, const Vector& b, const Vector& c);
-    // Stores a copy under index, inserting or replacing it.
+    // Stores a copy under index, inserting or replacing it; a point of the replaced triangle that
+    // the new one lacks no longer lists it.
     void setTriangle(int index, const Triangle& triangle);
-    // The stored triangle, or null for an index that holds none. Its polygon index is changed
-    // through setTriangle only, which keeps the polygon index of the mesh up to date.
-    Triangle* getTriangle(int index) { return triangles.findValue(index); }
+    // The stored triangle, or null for an index that holds none. Changed through the mesh only,
+    // which keeps its indices and recordings up to date.
+    const Triangle* getTriangle(int index) const { return triangles.findValue(index); }
+    // The surface that draws the triangle, and its smoothing group bit mask. False, changing
+    // nothing, for an index that holds no triangle. In line: a loader names or groups every
+    // triangle this way.
+    bool setTriangleSurfaceName(int triangle, const std::string& name)
+    {
+        return changeTriangle(triangle, [&](Triangle& stored) { stored.setSurfaceName(name); });
+    }
+    bool setTriangleSurfaceName(int triangle, const Triangle::SurfaceName& name)
+    {
+        return changeTriangle(triangle, [&](Triangle& stored) { stored.setSurfaceName(name); });
+    }
+    bool setTriangleSmoothingGroup(int triangle, int mask)
+    {
+        return changeTriangle(triangle, [&](Triangle& stored) { stored.setSmoothingGroup(mask); });
+    }
     bool hasTriangle(int index) const;
     const TriangleMap& getTriangles() const { return triangles; }
     int getTriangleCount() const { return static_cast<int>(triangles.size()); }
     // Ascending indices of the triangles cut from polygon, however the polygon was split; kept as
-    // triangles are added, so a look-up does not walk the triangles.
-    const std::vector<int>& getPolygonTriangles(int polygon) const;
-    // The triangles registered with point; empty when it has none.
-    std::set<int> getPointTriangles(int point) const;
+    // triangles are added, so a look-up does not walk the triangles. These look-ups are not const:
+    // the index sorts the triangles added since its last look-up first.
+    const std::vector<int>& getPolygonTriangles(int polygon);
+    // The triangles that have point as a corner; empty when it has none.
+    std::set<int> getPointTriangles(int point);
     // The same triangles, ascending, without a copy.
-    const std::vector<int>& getPointTriangleList(int point) const;
+    const std::vector<int>& getPointTriangleList(int point);
     // Every triangle is drawn with the surface of that name.
     void setSurfaceName(const std::string& name);
     // The surface library, which owns its surfaces.
     Factory<Surface>& getSurfaces() { return surfaces; }
+    const Factory<Surface>& getSurfaces() const { return surfaces; }
 
     // A UV for every triangle of point that has none yet, spread by initialize; not range-tested
     // here.
@@ -127,6 +145,23 @@ public:
     // Face normals of every triangle; a triangle without one gets (0, 0, 1), counted in one
     // warning.
     void calcFaceNormals();
+    // For a mesh whose frame is worked out elsewhere (a skinned actor's, every frame), each in
+    // the order of indices: point indices[i] moves to positionOf(i), or triangle indices[i] takes
+    // normalOf(i) as its face normal. The values are asked for as they are stored, so working
+    // them out and storing them is one pass. Throws MeshException for an index that holds
+    // nothing, with the entries before it changed.
+    template <typename PositionOf>
+    void movePoints(const std::vector<int>& indices, PositionOf positionOf)
+    {
+        storeEach(points, indices, "movePoints", "point",
+                  [&](Point& point, std::size_t i) { point = positionOf(i); });
+    }
+    template <typename NormalOf>
+    void setFaceNormals(const std::vector<int>& indices, NormalOf normalOf)
+    {
+        storeEach(triangles, indices, "setFaceNormals", "triangle",
+                  [&](Triangle& triangle, std::size_t i) { triangle.setNormal(normalOf(i)); });
+    }
     // That warning, for count triangles without a face normal; nothing for none.
     void reportZeroFaceNormals(int count) const;
     // The normal of every triangle corner: the mean of the face normals of the point's triangles
@@ -151,17 +186,78 @@ public:
     // Draws every triangle as a wireframe; nothing sets it.
     static bool drawWireframe;
 
+    // Holds drawingChanged back while it lives: the changes made to the mesh meanwhile are told
+    // once, when the outermost batch goes. For a loader that changes every triangle in turn.
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(Mesh& mesh) : mesh(mesh) { ++mesh.openBatches; }
+        ~ChangeBatch()
+        {
+            if (--mesh.openBatches == 0 && mesh.changedInBatch) {
+                mesh.changedInBatch = false;
+                mesh.drawingChanged();
+            }
+        }
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+    private:
+        Mesh& mesh;
+    };
+
 protected:
-    // Called after every change of the points, triangles, surface names or texture coordinates,
-    // so that a mesh that keeps a recording of its drawing can drop it. Nothing here.
+    // Called after every change of the points, triangles, surface names or texture coordinates
+    // (once for a batch of them), so that a mesh that keeps a recording of its drawing can drop
+    // it. Nothing here.
     virtual void drawingChanged() {}
 
     Environment* owner;  // not owned
 
 private:
+    // drawingChanged now, or when the open batches close.
+    void changed()
+    {
+        if (openBatches > 0)
+            changedInBatch = true;
+        else
+            drawingChanged();
+    }
     const Point& pointAt(int index, const char* operation) const;
+    // Calls store(entry of indices[i], i) for every i in order, then changed; operation
+    // and entry (a "point" or "triangle") name an index that holds nothing in the exception.
+    template <typename Value, typename Store>
+    void storeEach(IndexMap<Value>& map, const std::vector<int>& indices, const char* operation, const char* entry,
+                   Store store)
+    {
+        // The entry a few places on is fetched while this one is worked out: each look-up
+        // reads its entry, and one that waited for memory held up the whole loop.
+        const std::size_t ahead = 8;
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            if (i + ahead < indices.size())
+                map.prefetch(indices[i + ahead]);
+            Value* value = map.findValue(indices[i]);
+            if (!value)
+                refuseMissing(operation, entry, indices[i]);
+            store(*value, i);
+        }
+        changed();
+    }
+    // Throws MeshException: operation found no entry (a "point" or "triangle") at index.
+    [[noreturn]] void refuseMissing(const char* operation, const char* entry, int index) const;
     // Notes triangle index under each of its corners p0, p1, p2.
     void registerTriangle(int index, int p0, int p1, int p2);
+    // Applies change to the stored triangle and tells changed; false for an index that
+    // holds no triangle.
+    template <typename Change>
+    bool changeTriangle(int index, Change change)
+    {
+        Triangle* stored = triangles.findValue(index);
+        if (!stored)
+            return false;
+        change(*stored);
+        changed();
+        return true;
+    }
     void drawTriangles();
     void renderBoundingBox() const;
     // Texturing off, and lighting while the scene is lit, around unlit debug drawing.
@@ -183,6 +279,8 @@ private:
     bool drawNormals;
     int nextPointIndex;     // where the search for a free point index starts
     int nextTriangleIndex;  // where the search for a free triangle index starts
+    int openBatches;        // ChangeBatches alive
+    bool changedInBatch;    // a change held back by them
 };
 
 #endif

@@ -25,7 +25,9 @@ public:
 
     // Takes what stays fixed from mesh (the skinned mesh, initialised: points, triangles, smoothing
     // groups, surfaces, texture coordinates), the actor's rest points, its weights (normalised)
-    // and its bones by name; mesh must keep its points and triangles while the arrays are used.
+    // and its bones by name. Of mesh the arrays keep its surfaces, which its library holds as
+    // long as the mesh, and the indices of its points and triangles; the points and triangles
+    // themselves are copied.
     // False, leaving the arrays empty, for a mesh they cannot draw as it would draw itself (a
     // triangle without a surface, a point or texture coordinates, debug drawing switched on).
     bool build(Mesh& mesh, const PointMap& rest, const PointBoneWeightTable& weights,
@@ -34,10 +36,11 @@ public:
     void clear();
 
     // The frame's points: each bound point the weighted sum of its bones' current frames, each
-    // point bound to no bone through unbound (the actor's own modelview); written into the mesh's
-    // points too. Then the face normals (also into the mesh's triangles) and the corner normals.
-    // Returns the number of triangles without a face normal, given (0, 0, 1).
-    int blend(const Matrix& unbound);
+    // point bound to no bone through unbound (the actor's own modelview); mesh (the one the
+    // arrays were built from) moves its points to them by index. Then the face normals (also
+    // into mesh's triangles) and the corner normals. Returns the number of triangles without a
+    // face normal, given (0, 0, 1).
+    int blend(const Matrix& unbound, Mesh& mesh);
     // Draws the blended triangles in the current modelview as Mesh::render draws a mesh of
     // meshName in scene, leaving no surface of the scene active. Throws MeshException for an
     // OpenGL error.
@@ -67,9 +70,9 @@ private:
     std::vector<PointKind> kinds;           // per point: KEPT for a point the rest lacks
     std::vector<int> weightStart;           // per point, into weights; one more at the end
     std::vector<Weight> weights;            // in bone-name order per point
-    std::vector<Point*> meshPoints;         // the mesh's own points, moved every frame; not owned
+    std::vector<int> pointIndices;          // per point, its index in the mesh
     std::vector<Vector> points;             // blended positions, per point
-    std::vector<Triangle*> meshTriangles;   // the mesh's own triangles, given their normals
+    std::vector<int> triangleIndices;       // per triangle, its index in the mesh
     std::vector<int> cornerPoints;          // per corner (3 per triangle), into points
     std::vector<Vector> faceNormals;        // per triangle
     std::vector<int> smoothStart;           // per smoothing set, into smoothTriangles; one more

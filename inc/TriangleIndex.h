@@ -24,12 +24,13 @@ public:
     }
     // Takes triangle from key's list; a key left without triangles goes.
     void remove(int key, int triangle);
-    // key's triangles, ascending; empty for a key that has none. Valid until the next change.
-    const std::vector<int>& find(int key) const;
+    // key's triangles, ascending; empty for a key that has none. Valid until the next change. Not
+    // const: the entries noted since the last look-up are sorted into the lists first.
+    const std::vector<int>& find(int key);
 
 private:
     // Sorts the entries noted since the last look-up into the lists.
-    void settle() const;
+    void settle();
     // Puts triangle into an ascending list that does not hold it yet.
     static void insertAscending(std::vector<int>& list, int triangle);
 
@@ -43,8 +44,8 @@ private:
     static int triangleOf(std::uint64_t entry) { return static_cast<int>(static_cast<std::uint32_t>(entry)); }
 
     // The entries in the order they came, not yet in lists; cleared by settle.
-    mutable std::vector<std::uint64_t> pending;
-    mutable IndexMap<std::vector<int>> lists;  // key -> its triangles, ascending
+    std::vector<std::uint64_t> pending;
+    IndexMap<std::vector<int>> lists;  // key -> its triangles, ascending
 };
 
 #endif

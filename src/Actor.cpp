@@ -325,7 +325,7 @@ void Actor::renderSkinned(double time)
         renderSkinnedMesh(time, unbound);
         return;
     }
-    skinnedMesh.reportZeroFaceNormals(skinnedArrays.blend(unbound));
+    skinnedMesh.reportZeroFaceNormals(skinnedArrays.blend(unbound, skinnedMesh));
     const GLMatrixScope matrix;
     glLoadIdentity();
     skinnedArrays.draw(skinnedMesh.getName(), skinnedMesh.isTextured(), owner);

@@ -90,7 +90,7 @@ MeshException::MeshException(const std::string& message)
 
 Mesh::Mesh(Environment* owner)
     : owner(owner), surfaces("Factory<Surface>"), drawBoundingBox(false), textured(false), drawNormals(false),
-      nextPointIndex(0), nextTriangleIndex(0)
+      nextPointIndex(0), nextTriangleIndex(0), openBatches(0), changedInBatch(false)
 {
 }
 
@@ -103,7 +103,7 @@ int Mesh::addPoint(Vector position)
         index = nextPointIndex++;
     } while (points.contains(index));
     points.emplaceAbsent(index, position);
-    drawingChanged();
+    changed();
     return index;
 }
 
@@ -120,7 +120,7 @@ void Mesh::reserve(int pointCount, int triangleCount)
 void Mesh::setPoint(int index, const Vector& position)
 {
     points[index] = position;
-    drawingChanged();
+    changed();
 }
 
 const Point& Mesh::pointAt(int index, const char* operation) const
@@ -130,6 +130,12 @@ const Point& Mesh::pointAt(int index, const char* operation) const
         throw MeshException(std::string(operation) + "() - Mesh \"" + name + "\" has no point " + ::toString(index) +
                             ".");
     return it->second;
+}
+
+void Mesh::refuseMissing(const char* operation, const char* entry, int index) const
+{
+    throw MeshException(std::string(operation) + "(\"" + name + "\") - Mesh has no " + entry + " " +
+                        ::toString(index) + ".");
 }
 
 Point Mesh::getPoint(int index) const
@@ -142,11 +148,6 @@ Vector Mesh::getPointVector(int index) const
     return pointAt(index, "getPointVector").toVector();
 }
 
-Point* Mesh::findPoint(int index)
-{
-    return points.findValue(index);
-}
-
 void Mesh::inverseTransformPoints(const Matrix& m)
 {
     for (auto& entry : points) {
@@ -154,7 +155,7 @@ void Mesh::inverseTransformPoints(const Matrix& m)
         v.inverseTransform(m);
         entry.second = v;
     }
-    drawingChanged();
+    changed();
 }
 
 void Mesh::registerTriangle(int index, int p0, int p1, int p2)
@@ -173,7 +174,7 @@ int Mesh::addTriangle(int p0, int p1, int p2, int polygonIndex)
     // Made in its place: a loader adds a triangle per face.
     triangles.emplaceAbsent(index, p0, p1, p2, polygonIndex);
     registerTriangle(index, p0, p1, p2);
-    drawingChanged();
+    changed();
     polygonTriangles.add(polygonIndex, index);
     return index;
 }
@@ -197,15 +198,22 @@ void Mesh::setTriangle(int index, const Triangle& triangle)
     if (existing == triangles.end()) {
         triangles[index] = triangle;
         polygonTriangles.add(triangle.getPolygonIndex(), index);
+        registerTriangle(index, triangle.getPoint(0), triangle.getPoint(1), triangle.getPoint(2));
     } else {
-        if (existing->second.getPolygonIndex() != triangle.getPolygonIndex()) {
-            polygonTriangles.remove(existing->second.getPolygonIndex(), index);
+        Triangle& stored = existing->second;
+        if (stored.getPolygonIndex() != triangle.getPolygonIndex()) {
+            polygonTriangles.remove(stored.getPolygonIndex(), index);
             polygonTriangles.add(triangle.getPolygonIndex(), index);
         }
-        existing->second = triangle;
+        // A point the triangle no longer has must not count it in its normals or coordinates.
+        if (stored.getPoints() != triangle.getPoints()) {
+            for (int corner = 0; corner < 3; ++corner)
+                pointTriangles.remove(stored.getPoint(corner), index);
+            registerTriangle(index, triangle.getPoint(0), triangle.getPoint(1), triangle.getPoint(2));
+        }
+        stored = triangle;
     }
-    registerTriangle(index, triangle.getPoint(0), triangle.getPoint(1), triangle.getPoint(2));
-    drawingChanged();
+    changed();
 }
 
 bool Mesh::hasTriangle(int index) const
@@ -213,18 +221,18 @@ bool Mesh::hasTriangle(int index) const
     return triangles.contains(index);
 }
 
-const std::vector<int>& Mesh::getPolygonTriangles(int polygon) const
+const std::vector<int>& Mesh::getPolygonTriangles(int polygon)
 {
     return polygonTriangles.find(polygon);
 }
 
-std::set<int> Mesh::getPointTriangles(int point) const
+std::set<int> Mesh::getPointTriangles(int point)
 {
     const std::vector<int>& list = getPointTriangleList(point);
     return std::set<int>(list.begin(), list.end());
 }
 
-const std::vector<int>& Mesh::getPointTriangleList(int point) const
+const std::vector<int>& Mesh::getPointTriangleList(int point)
 {
     return pointTriangles.find(point);
 }
@@ -234,13 +242,13 @@ void Mesh::setSurfaceName(const std::string& name)
     const Triangle::SurfaceName shared = Triangle::shareSurfaceName(name);
     for (auto& entry : triangles)
         entry.second.setSurfaceName(shared);
-    drawingChanged();
+    changed();
 }
 
 void Mesh::setPointTextureCoordinate(int point, const UV& uv)
 {
     pointTextureCoordinates.assign(point, uv);
-    drawingChanged();
+    changed();
 }
 
 int Mesh::addImageQuad(float left, float bottom, float right, float top)
@@ -261,13 +269,13 @@ int Mesh::addImageQuad(float left, float bottom, float right, float top)
 void Mesh::setTriangleTextureCoordinate(int triangle, int point, const UV& uv)
 {
     textureCoordinates.setTextureCoordinates(triangle, point, uv);
-    drawingChanged();
+    changed();
 }
 
 void Mesh::setTriangleTextureCoordinates(int triangle, const TextureCoordinate& coordinates)
 {
     textureCoordinates.setTriangleTextureCoordinates(triangle, coordinates);
-    drawingChanged();
+    changed();
 }
 
 TextureCoordinateMap Mesh::getTextureCoordinateMap() const
@@ -283,7 +291,7 @@ const TextureCoordinate* Mesh::findTriangleTextureCoordinates(int triangle) cons
 void Mesh::setTextureCoordinateMap(const TextureCoordinateMap& map)
 {
     textureCoordinates = map;
-    drawingChanged();
+    changed();
 }
 
 TriangleNormalMap Mesh::getTriangleNormalMap() const

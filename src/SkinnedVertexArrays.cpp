@@ -49,9 +49,10 @@ bool SkinnedVertexArrays::build(Mesh& mesh, const PointMap& rest, const PointBon
     std::map<const Bone*, int> boneSlots;
     std::map<int, int> pointSlots;  // the mesh's point index -> its place in the arrays
     for (const auto& entry : mesh.getPoints()) {
-        const int slot = static_cast<int>(meshPoints.size());
+        const int slot = static_cast<int>(points.size());
         pointSlots[entry.first] = slot;
-        meshPoints.push_back(mesh.findPoint(entry.first));
+        pointIndices.push_back(entry.first);
+        points.push_back(entry.second.toVector());
         weightStart.push_back(static_cast<int>(weights.size()));
         const PointMap::const_iterator restPoint = rest.find(entry.first);
         const PointBoneWeightMap* pointWeights = table.find(entry.first);
@@ -78,9 +79,6 @@ bool SkinnedVertexArrays::build(Mesh& mesh, const PointMap& rest, const PointBon
     }
     weightStart.push_back(static_cast<int>(weights.size()));
     frames.resize(bones.size());
-    points.resize(meshPoints.size());
-    for (std::size_t p = 0; p < meshPoints.size(); ++p)
-        points[p] = meshPoints[p]->toVector();
 
     std::map<int, int> triangleSlots;  // the mesh's triangle index -> its place in the arrays
     for (const auto& entry : mesh.getTriangles())
@@ -100,7 +98,8 @@ bool SkinnedVertexArrays::build(Mesh& mesh, const PointMap& rest, const PointBon
             clear();
             return false;
         }
-        meshTriangles.push_back(mesh.getTriangle(index));
+        ++triangleCount;
+        triangleIndices.push_back(index);
         const int group = triangle.getSmoothingGroup();
         for (int corner = 0; corner < 3; ++corner) {
             const int point = triangle.getPoint(corner);
@@ -125,11 +124,10 @@ bool SkinnedVertexArrays::build(Mesh& mesh, const PointMap& rest, const PointBon
             cornerUV.push_back(coordinates ? coordinates->getCoordinate(point) : UV::zero());
         }
         if (runs.empty() || runs.back().surface != surface)
-            runs.push_back(Run{surface, 3 * (static_cast<int>(meshTriangles.size()) - 1), 0, index});
+            runs.push_back(Run{surface, 3 * (triangleCount - 1), 0, index});
         runs.back().cornerCount += 3;
     }
     smoothStart.push_back(static_cast<int>(smoothTriangles.size()));
-    triangleCount = static_cast<int>(meshTriangles.size());
 
     // A corner of a smoothing set that averages no triangle takes its own face normal, so it
     // shares its vertex with no other triangle. Coordinates are matched by their bits.
@@ -158,15 +156,15 @@ bool SkinnedVertexArrays::build(Mesh& mesh, const PointMap& rest, const PointBon
     return true;
 }
 
-int SkinnedVertexArrays::blend(const Matrix& unbound)
+int SkinnedVertexArrays::blend(const Matrix& unbound, Mesh& mesh)
 {
     for (std::size_t b = 0; b < bones.size(); ++b)
         frames[b] = bones[b]->getWorldMatrix();
     // The same arithmetic, in the same order, as PointBoneWeightMap::blend and Vector::transform.
-    for (std::size_t p = 0; p < points.size(); ++p) {
+    mesh.movePoints(pointIndices, [&](std::size_t p) -> const Vector& {
         switch (kinds[p]) {
         case KEPT:
-            continue;
+            break;
         case UNBOUND: {
             Vector point = restPoints[p];
             point.transform(unbound);
@@ -184,12 +182,12 @@ int SkinnedVertexArrays::blend(const Matrix& unbound)
             break;
         }
         }
-        *meshPoints[p] = points[p];
-    }
+        return points[p];
+    });
 
     // As Triangle::calcNormal and Mesh::calcFaceNormals make them.
     int zeroNormals = 0;
-    for (int t = 0; t < triangleCount; ++t) {
+    mesh.setFaceNormals(triangleIndices, [&](std::size_t t) -> const Vector& {
         const Vector& c0 = points[cornerPoints[3 * t]];
         const Vector a = points[cornerPoints[3 * t + 1]] - c0;
         const Vector b = points[cornerPoints[3 * t + 2]] - c0;
@@ -201,8 +199,8 @@ int SkinnedVertexArrays::blend(const Matrix& unbound)
         } else {
             faceNormals[t] = n / length;
         }
-        meshTriangles[t]->setNormal(faceNormals[t]);
-    }
+        return faceNormals[t];
+    });
 
     // As Mesh::calcVertexNormals: the mean of the face normals in triangle order, not normalised.
     for (std::size_t s = 0; s + 1 < smoothStart.size(); ++s) {

@@ -15,7 +15,7 @@ void TriangleIndex::remove(int key, int triangle)
         lists.erase(key);
 }
 
-const std::vector<int>& TriangleIndex::find(int key) const
+const std::vector<int>& TriangleIndex::find(int key)
 {
     static const std::vector<int> none;
     settle();
@@ -23,7 +23,7 @@ const std::vector<int>& TriangleIndex::find(int key) const
     return list ? *list : none;
 }
 
-void TriangleIndex::settle() const
+void TriangleIndex::settle()
 {
     for (const std::uint64_t entry : pending)
         insertAscending(lists[keyOf(entry)], triangleOf(entry));

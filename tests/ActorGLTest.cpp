@@ -44,7 +44,7 @@ protected:
                 actor.addPointWeight(points[i], w.first, w.second);
         }
         for (int triangle : actor.addPolygon(points, 4, static_cast<int>(actor.getTriangleCount())))
-            actor.getTriangle(triangle)->setSurfaceName(surface);
+            actor.setTriangleSurfaceName(triangle, surface);
     }
 
     // A lit 8 x 8 grid on two bones end to end along x, every point weighted to both, so every
@@ -82,8 +82,8 @@ protected:
             for (int x = 0; x < 8; ++x) {
                 const int quad[4] = {points[y][x], points[y][x + 1], points[y + 1][x + 1], points[y + 1][x]};
                 for (int t : actor.addPolygon(quad, 4, y * 8 + x)) {
-                    actor.getTriangle(t)->setSurfaceName(y % 2 == 0 ? "warm" : "cool");
-                    actor.getTriangle(t)->setSmoothingGroup(x < 4 ? leftGroup : rightGroup);
+                    actor.setTriangleSurfaceName(t, y % 2 == 0 ? "warm" : "cool");
+                    actor.setTriangleSmoothingGroup(t, x < 4 ? leftGroup : rightGroup);
                 }
             }
         actor.findBone("lower")->setOrientation(Quaternion(0.6f, 0.3f, 1.0f, 0.2f));
@@ -99,16 +99,27 @@ protected:
         ASSERT_EQ(actor.getSkinnedMesh().getTriangleCount(), actor.getTriangleCount());
         const std::vector<unsigned char> drawn = windowPixels();
 
-        // The same frame with the blended mesh drawn by Mesh::render, its normals made by the mesh.
+        // The same frame with a copy of the blended mesh drawn by Mesh::render, its normals made
+        // by the mesh.
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (Bone* bone : actor.getRootBones())
             bone->render(0.0);
-        Mesh& skin = actor.getSkinnedMesh();
-        skin.calcFaceNormals();
-        skin.calcVertexNormals();
+        const Mesh& skin = actor.getSkinnedMesh();
+        // Its face normals follow the frame, as its points do.
+        for (const auto& entry : skin.getTriangles())
+            expectVector(entry.second.getNormal(), entry.second.calcNormal(skin.getPoints()),
+                         "the face normal of skinned triangle " + std::to_string(entry.first));
+        Mesh blended(&scene);
+        blended.setTransformEnabled(false);
+        for (const auto& entry : skin.getPoints())
+            blended.setPoint(entry.first, entry.second.toVector());
+        for (const auto& entry : skin.getTriangles())
+            blended.setTriangle(entry.first, entry.second);
+        for (const char* name : {"warm", "cool"})
+            blended.getSurfaces().store(name, std::make_unique<Surface>(*skin.getSurfaces().find(name)));
         glPushMatrix();
         glLoadIdentity();
-        skin.render(0.0);
+        blended.render(0.0);
         glPopMatrix();
         const std::vector<unsigned char> expected = windowPixels();
 
@@ -190,7 +201,7 @@ TEST_F(ActorTest, AConcavePolygonDrawsItsOwnShapeAndNothingOutsideIt)
     EXPECT_EQ(actor.getPolygonTriangles(3), made);
     float area = 0.0f;
     for (int index : made) {
-        actor.getTriangle(index)->setSurfaceName("red");
+        actor.setTriangleSurfaceName(index, "red");
         const Triangle::PointIndices& p = actor.getTriangle(index)->getPoints();
         const Vector a = actor.getPointVector(p[0]), b = actor.getPointVector(p[1]), c = actor.getPointVector(p[2]);
         // Wound against the polygon, which runs anticlockwise: every triangle clockwise on screen.
@@ -302,7 +313,7 @@ TEST_F(ActorTest, TrianglesGoToTheRigidBaseMeshABonesMeshOrTheSkinnedMeshByTheir
     for (int i = 0; i < 9; ++i)
         actor.addPoint(Vector(static_cast<float>(i % 3), static_cast<float>(i / 3), 0.0f) + Vector(0, 0, 1));
     for (int t = 0; t < 3; ++t)
-        actor.getTriangle(actor.addTriangle(3 * t, 3 * t + 1, 3 * t + 2))->setSurfaceName("paint");
+        actor.setTriangleSurfaceName(actor.addTriangle(3 * t, 3 * t + 1, 3 * t + 2), "paint");
     actor.addPointWeight(0, "a", 1.0f);
     actor.addPointWeight(1, "a", 0.5f);
     actor.addPointWeight(3, "a", 1.0f);
@@ -344,7 +355,8 @@ TEST_F(ActorTest, TrianglesGoToTheRigidBaseMeshABonesMeshOrTheSkinnedMeshByTheir
     EXPECT_EQ(actor.getRigidBaseMesh().getName(), "rigidbasemesh_robot");
 
     // Every drawable has its own copy of the surface, with the same material.
-    for (Mesh* drawable : {static_cast<Mesh*>(aMesh), &actor.getSkinnedMesh(), &actor.getRigidBaseMesh()}) {
+    const Mesh* drawables[] = {aMesh, &actor.getSkinnedMesh(), &actor.getRigidBaseMesh()};
+    for (const Mesh* drawable : drawables) {
         Surface* copy = drawable->getSurfaces().find("paint");
         ASSERT_NE(copy, nullptr);
         EXPECT_NE(copy, surfaces[0]);
@@ -356,7 +368,7 @@ TEST_F(ActorTest, TrianglesGoToTheRigidBaseMeshABonesMeshOrTheSkinnedMeshByTheir
 TEST_F(ActorTest, TriangleWhoseSurfaceTheActorLacksStopsTheSplit)
 {
     Actor actor(&scene);
-    actor.getTriangle(actor.addTriangle(Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)))->setSurfaceName("none");
+    actor.setTriangleSurfaceName(actor.addTriangle(Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)), "none");
     EXPECT_THROW(actor.initialize(), ComponentNotFoundException);
 }
 
@@ -447,7 +459,7 @@ protected:
         actor->addPointWeight(p2, "arm", 0.5f);
         actor->addPointWeight(p2, "hand", 0.5f);
         skinned = {p0, p1, p2};
-        actor->getTriangle(actor->addTriangle(p0, p1, p2))->setSurfaceName("blue");
+        actor->setTriangleSurfaceName(actor->addTriangle(p0, p1, p2), "blue");
     }
 
     void frame()
@@ -505,7 +517,7 @@ TEST_F(ArmTest, SkinnedCornerBoundToNoBoneStaysWithTheActor)
     // A second skinned triangle whose third corner has no weight at all, drawn with the actor
     // moved 0.3 to the left: that corner moves with the actor, as its bound corners do.
     const int free = actor->addPoint(Vector(0.9f, -0.6f, 0));
-    actor->getTriangle(actor->addTriangle(skinned[0], skinned[1], free))->setSurfaceName("blue");
+    actor->setTriangleSurfaceName(actor->addTriangle(skinned[0], skinned[1], free), "blue");
     clearToBlack();
     glPushMatrix();
     glTranslatef(-0.3f, 0.0f, 0.0f);

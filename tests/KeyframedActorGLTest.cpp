@@ -52,7 +52,7 @@ protected:
             actor->addPointWeight(points[i], bone, 1.0f);
         }
         for (int t : actor->addPolygon(points, 4, -1))
-            actor->getTriangle(t)->setSurfaceName(surface);
+            actor->setTriangleSurfaceName(t, surface);
     }
 
     void frame(double time)

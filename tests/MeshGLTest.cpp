@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,8 @@ protected:
         const int b = mesh.addPoint(Vector(x1, y0, 0));
         const int c = mesh.addPoint(Vector(x1, y1, 0));
         const int d = mesh.addPoint(Vector(x0, y1, 0));
-        mesh.getTriangle(mesh.addTriangle(a, b, c))->setSurfaceName(surface);
-        mesh.getTriangle(mesh.addTriangle(a, c, d))->setSurfaceName(surface);
+        mesh.setTriangleSurfaceName(mesh.addTriangle(a, b, c), surface);
+        mesh.setTriangleSurfaceName(mesh.addTriangle(a, c, d), surface);
     }
 };
 }
@@ -155,8 +156,8 @@ TEST_F(MeshTest, VertexNormalsAverageTheFaceNormalsOfSharingSmoothingGroups)
         mesh.addPoint(Vector(0, 0, 1));
         mesh.addTriangle(0, 1, 2);
         mesh.addTriangle(0, 3, 1);
-        mesh.getTriangle(0)->setSmoothingGroup(c.group0);
-        mesh.getTriangle(1)->setSmoothingGroup(c.group1);
+        mesh.setTriangleSmoothingGroup(0, c.group0);
+        mesh.setTriangleSmoothingGroup(1, c.group1);
         mesh.calcFaceNormals();
         mesh.calcVertexNormals();
         expectVector(mesh.getTriangle(0)->getNormal(), Vector(0, 0, 1), c.what, 1e-6);
@@ -169,6 +170,70 @@ TEST_F(MeshTest, VertexNormalsAverageTheFaceNormalsOfSharingSmoothingGroups)
         expectVector(normals.getPointNormals(0).getNormal(2), Vector(0, 0, 1), c.what, 1e-6);
         expectVector(normals.getPointNormals(1).getNormal(3), Vector(0, 1, 0), c.what, 1e-6);
     }
+}
+
+TEST_F(MeshTest, ReplacedTriangleCountsOnlyAtTheCornersItHasNow)
+{
+    // Triangle 0 in the plane z = 0 (face normal +z) and triangle 1 in the plane y = 0 (+y) share
+    // the edge from point 0 to point 1; point 0 has a UV to spread. Triangle 1 is then replaced:
+    // the normals and coordinates of point 0 count it only while it still has point 0.
+    struct Case {
+        const char* what;
+        Triangle::PointIndices replacement;
+        Vector atPoint0;  // the vertex normal of point 0 in triangle 0
+        std::set<int> ofPoint0, ofPoint4;
+    } cases[] = {
+        {"moved away whole", {{4, 5, 6}}, Vector(0, 0, 1), {0}, {1}},
+        {"point 0 left, point 1 kept", {{1, 5, 6}}, Vector(0, 0, 1), {0}, {}},
+        {"the same corners turned", {{3, 1, 0}}, Vector(0, 0.5f, 0.5f), {0, 1}, {}},
+    };
+    for (const Case& c : cases) {
+        Mesh mesh(&scene);
+        for (const Vector& v : {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1), Vector(2, 0, 0),
+                                Vector(2, 1, 0), Vector(2, 0, 1)})
+            mesh.addPoint(v);
+        mesh.addTriangle(0, 1, 2);
+        mesh.addTriangle(0, 3, 1);
+        mesh.setPointTextureCoordinate(0, UV(0.5f, 0.5f));
+        mesh.setTriangle(1, Triangle(c.replacement));
+        mesh.calcFaceNormals();
+        mesh.calcVertexNormals();
+        mesh.initializeTextureCoordinates();
+        EXPECT_EQ(mesh.getPointTriangles(0), c.ofPoint0) << c.what;
+        EXPECT_EQ(mesh.getPointTriangles(4), c.ofPoint4) << c.what;
+        expectVector(mesh.findTrianglePointNormals(0)->getNormal(0), c.atPoint0, c.what, 1e-6);
+        const TextureCoordinate* spread = mesh.findTriangleTextureCoordinates(1);
+        EXPECT_EQ(spread && spread->hasPoint(0), Triangle(c.replacement).hasPoint(0)) << c.what;
+    }
+}
+
+TEST_F(MeshTest, PointsAndFaceNormalsWorkedOutElsewhereAreStoredByIndex)
+{
+    // One index far beyond the others, where a look-up cannot index a table.
+    Mesh mesh(&scene);
+    mesh.setName("far");
+    mesh.setPoint(5, Vector(5, 0, 0));
+    mesh.setPoint(100000, Vector(6, 0, 0));
+    mesh.setPoint(2, Vector(2, 0, 0));
+    mesh.setTriangle(9, Triangle(Triangle::PointIndices{2, 5, 100000}));
+    mesh.setTriangle(3, Triangle(Triangle::PointIndices{100000, 5, 2}));
+    const Vector moved[] = {Vector(0, 3, 0), Vector(0, 1, 0)};
+    mesh.movePoints({100000, 2}, [&](std::size_t i) { return moved[i]; });
+    mesh.setFaceNormals({9}, [](std::size_t) { return Vector(0, 1, 0); });
+    expectVector(mesh.getPointVector(2), Vector(0, 1, 0), "point 2", 1e-6);
+    expectVector(mesh.getPointVector(5), Vector(5, 0, 0), "point 5, not listed", 1e-6);
+    expectVector(mesh.getPointVector(100000), Vector(0, 3, 0), "the far point", 1e-6);
+    expectVector(mesh.getTriangle(9)->getNormal(), Vector(0, 1, 0), "triangle 9", 1e-6);
+
+    try {
+        mesh.movePoints({5, 7, 2}, [](std::size_t) { return Vector(1, 1, 1); });
+        ADD_FAILURE() << "no point 7";
+    } catch (MeshException& e) {
+        EXPECT_NE(e.getMessage().find("movePoints(\"far\") - Mesh has no point 7."), std::string::npos) << e.getMessage();
+    }
+    expectVector(mesh.getPointVector(5), Vector(1, 1, 1), "moved before the missing one", 1e-6);
+    expectVector(mesh.getPointVector(2), Vector(0, 1, 0), "not reached", 1e-6);
+    EXPECT_THROW(mesh.setFaceNormals({4}, [](std::size_t) { return Vector(); }), MeshException);
 }
 
 TEST_F(MeshTest, DegenerateTrianglesGetAnUpNormalAndOneWarning)
@@ -327,9 +392,9 @@ TEST_F(MeshTest, SphericalMappingMovesACornerAcrossTheSeamAndClampsIt)
     const Vector a(static_cast<float>(std::sin(0.45 * turn)), 0, static_cast<float>(std::cos(0.45 * turn)));
     const Vector b(static_cast<float>(std::sin(-0.48 * turn)), 0, static_cast<float>(std::cos(-0.48 * turn)));
     const int globe = mesh.addTriangle(a * 3.0f, b * 3.0f, Vector(0, 2, 0));
-    mesh.getTriangle(globe)->setSurfaceName("globe");
+    mesh.setTriangleSurfaceName(globe, "globe");
     const int other = mesh.addTriangle(Vector(0, 0, 1), Vector(1, 0, 1), Vector(0, 1, 1));
-    mesh.getTriangle(other)->setSurfaceName("other");
+    mesh.setTriangleSurfaceName(other, "other");
     mesh.setTriangleTextureCoordinate(other, 3, UV(0.5f, 0.5f));
 
     mesh.calcSphericalMapping("globe");
@@ -374,7 +439,7 @@ TEST_F(MeshTest, RenderDrawsEachTriangleWithItsSurfaceAtTheMeshesPlace)
     addSurface(mesh, "green", RGBA(0, 1, 0, 1));
     addSurface(mesh, "blue", RGBA(0, 0, 1, 1));
     addSquare(mesh, -0.5f, -0.5f, 0.0f, 0.0f, "green");
-    mesh.getTriangle(1)->setSurfaceName("blue");
+    mesh.setTriangleSurfaceName(1, "blue");
     mesh.setPosition(Vector(0.5f, 0.5f, 0.0f));
     float before[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, before);
@@ -396,7 +461,7 @@ TEST_F(MeshTest, MissingSurfaceFailsTheRenderAndLeavesTheMatrixAndSurfaceAsTheyW
     mesh.setName("m");
     addSurface(mesh, "s", RGBA(1, 1, 1, 1));
     addSquare(mesh, -1, -1, 1, 1, "s");
-    mesh.getTriangle(1)->setSurfaceName("gone");
+    mesh.setTriangleSurfaceName(1, "gone");
     GLint depth = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     try {
@@ -441,7 +506,7 @@ TEST_F(MeshTest, MetalSurfaceGetsTheReflectionMapAtInitialization)
 namespace {
 // A corner's vertex normal as a walk over every triangle of its point works it out: the way each
 // corner once took, kept here as the reference the engine's must match bit for bit.
-Vector walkedVertexNormal(const Mesh& mesh, const Triangle& triangle, int point)
+Vector walkedVertexNormal(Mesh& mesh, const Triangle& triangle, int point)
 {
     Vector sum;
     int count = 0;
@@ -566,7 +631,7 @@ TEST_F(MeshTest, VertexNormalsWhereManySmoothingGroupsMeetAreThoseOfTheWalk)
             mesh.addPoint(Vector(std::cos(angle), std::sin(angle), 0.1f * static_cast<float>(t % 4)));
         }
         for (int t = 0; t < c.triangles; ++t)
-            mesh.getTriangle(mesh.addTriangle(0, t + 1, t + 2))->setSmoothingGroup(c.group(t));
+            mesh.setTriangleSmoothingGroup(mesh.addTriangle(0, t + 1, t + 2), c.group(t));
         EXPECT_EQ(expectWalkedVertexNormals(mesh, c.what), 3 * c.triangles);
     }
 }

@@ -133,7 +133,7 @@ TEST_F(StaticMeshTest, GeometryOrSurfaceChangedAfterRecordingIsRecordedAgainOnTh
         {"a triangle added",
          [](StaticMesh& m) {
              const int t = m.addTriangle(Vector(0.5f, 0.5f, 0), Vector(0.9f, 0.5f, 0), Vector(0.9f, 0.9f, 0));
-             m.getTriangle(t)->setSurfaceName("green");
+             m.setTriangleSurfaceName(t, "green");
          },
          576, 384, {0, 0, 0}, {0, 255, 0}},
         // The square's upper right corner, in its first triangle, pulled out to (0.9, 0.9).
@@ -145,6 +145,16 @@ TEST_F(StaticMeshTest, GeometryOrSurfaceChangedAfterRecordingIsRecordedAgainOnTh
              m.setSurfaceName("blue");
          },
          320, 240, {0, 255, 0}, {0, 0, 255}},
+        // A pixel of the first triangle, below the square's diagonal.
+        {"one triangle's surface named",
+         [&](StaticMesh& m) {
+             m.getSurfaces().store("blue", std::make_unique<Surface>(&scene))->getMaterial().setColor(RGBA(0, 0, 1, 1));
+             m.setTriangleSurfaceName(0, "blue");
+         },
+         380, 200, {0, 255, 0}, {0, 0, 255}},
+        // Unlit, the normals it changes do not show: the recording dropped is what counts.
+        {"a smoothing group changed", [](StaticMesh& m) { m.setTriangleSmoothingGroup(0, 2); }, 380, 200,
+         {0, 255, 0}, {0, 255, 0}},
     };
     for (const Case& c : cases) {
         StaticMesh mesh(&scene);
@@ -153,6 +163,7 @@ TEST_F(StaticMeshTest, GeometryOrSurfaceChangedAfterRecordingIsRecordedAgainOnTh
         mesh.render(0.0);
         EXPECT_TRUE(closeColour(readPixel(c.x, c.y), c.before, 0)) << c.what << ": " << describe(readPixel(c.x, c.y));
         c.change(mesh);
+        EXPECT_EQ(mesh.getDisplayList(), 0u) << c.what << ": the recording is dropped";
         clearToBlack();
         mesh.render(0.0);
         EXPECT_TRUE(closeColour(readPixel(c.x, c.y), c.after, 0)) << c.what << ": " << describe(readPixel(c.x, c.y));
@@ -160,12 +171,37 @@ TEST_F(StaticMeshTest, GeometryOrSurfaceChangedAfterRecordingIsRecordedAgainOnTh
     }
 }
 
+TEST_F(StaticMeshTest, ChangesMadeInABatchDropTheRecordingOnceTheLastBatchCloses)
+{
+    StaticMesh mesh(&scene);
+    build(mesh);
+    mesh.getSurfaces().store("blue", std::make_unique<Surface>(&scene))->getMaterial().setColor(RGBA(0, 0, 1, 1));
+    mesh.render(0.0);
+    {
+        const Mesh::ChangeBatch nothing(mesh);
+    }
+    EXPECT_NE(mesh.getDisplayList(), 0u) << "no change, nothing dropped";
+    {
+        const Mesh::ChangeBatch outer(mesh);
+        {
+            const Mesh::ChangeBatch inner(mesh);
+            mesh.setTriangleSurfaceName(0, "blue");
+            mesh.setTriangleSurfaceName(1, "blue");
+        }
+        EXPECT_NE(mesh.getDisplayList(), 0u) << "held back while a batch is open";
+    }
+    EXPECT_EQ(mesh.getDisplayList(), 0u);
+    clearToBlack();
+    mesh.render(0.0);
+    EXPECT_TRUE(closeColour(readPixel(320, 240), {0, 0, 255}, 0)) << describe(readPixel(320, 240));
+}
+
 TEST_F(StaticMeshTest, FailedRecordingLeavesNoListAndTheTransformSwitchedOn)
 {
     StaticMesh mesh(&scene);
     mesh.setName("broken");
     build(mesh);
-    mesh.getTriangle(1)->setSurfaceName("none");
+    mesh.setTriangleSurfaceName(1, "none");
     try {
         mesh.initialize();
         FAIL() << "a triangle names no surface";
@@ -179,7 +215,7 @@ TEST_F(StaticMeshTest, FailedRecordingLeavesNoListAndTheTransformSwitchedOn)
     EXPECT_EQ(drainGLErrors(), static_cast<unsigned>(GL_NO_ERROR)) << "the list was closed";
 
     // Repaired, it records on its next render and is still placed by its transform.
-    mesh.getTriangle(1)->setSurfaceName("green");
+    mesh.setTriangleSurfaceName(1, "green");
     mesh.setPosition(Vector(0.5f, 0.5f, 0.0f));
     mesh.render(0.0);
     EXPECT_TRUE(greenAt(480, 360));

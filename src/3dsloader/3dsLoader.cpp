@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -380,16 +381,20 @@ void _3dsLoader::readFaceMaterial(_3dsReader& reader, uint64_t)
     const uint16_t count = reader.readU16();
     reader.requireRoomFor(count, 2, "material " + quoted(name), "declares", "faces", "its");
     const Triangle::SurfaceName shared = Triangle::shareSurfaceName(name);
+    // The mesh hears of the faces named once, not once a face.
+    std::optional<Mesh::ChangeBatch> batch;
+    if (currentMesh)
+        batch.emplace(*currentMesh);
     for (uint16_t i = 0; i < count; ++i) {
         const uint16_t face = reader.readU16();
         if (!currentMesh)
             continue;
-        Triangle* triangle = currentMesh->getTriangle(face);
+        const Triangle* triangle = currentMesh->getTriangle(face);
         if (!triangle)
             reader.fail("material " + quoted(name) + " names face " + std::to_string(face) + ", which mesh " +
                         quoted(currentMesh->getName()) + " does not have");
         namedFaces += (name.empty() ? 0 : 1) - (triangle->hasSurfaceName() ? 1 : 0);
-        triangle->setSurfaceName(shared);
+        currentMesh->setTriangleSurfaceName(face, shared);
     }
 }
 
@@ -417,11 +422,10 @@ void _3dsLoader::readSmoothings(_3dsReader& reader, uint64_t)
     const int count = currentMesh->getTriangleCount();
     reader.requireRoomFor(static_cast<uint64_t>(count), 4, "smoothing groups", "for the",
                           "faces of mesh " + quoted(currentMesh->getName()), "their");
+    const Mesh::ChangeBatch batch(*currentMesh);
     for (int i = 0; i < count; ++i) {
         const uint32_t mask = reader.readU32();
-        Triangle* triangle = currentMesh->getTriangle(i);
-        if (triangle)
-            triangle->setSmoothingGroup(static_cast<int32_t>(mask));
+        currentMesh->setTriangleSmoothingGroup(i, static_cast<int32_t>(mask));
     }
 }
 

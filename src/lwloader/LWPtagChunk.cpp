@@ -87,11 +87,12 @@ void LWPtagChunk::fillObject(Actor* actor, LWLoader* loader)
     // All triangles of one tag share one copy of its name, made when the tag is first used (the
     // empty name needs none), whether the entries come in runs of a tag or mix them.
     std::vector<Triangle::SurfaceName> names(tags->getTagCount());
+    const Mesh::ChangeBatch batch(*actor);  // one drawingChanged for them all
     for (size_t e = 0; e < polygonIndices.size(); ++e) {
         Triangle::SurfaceName& surface = names[tagIndices[e]];
         if (surface.empty())
             surface = Triangle::shareSurfaceName(tags->getTag(tagIndices[e]));
         for (int index : polygons->getTriangles(static_cast<int>(polygonIndices[e])))
-            actor->getTriangle(index)->setSurfaceName(surface);
+            actor->setTriangleSurfaceName(index, surface);
     }
 }

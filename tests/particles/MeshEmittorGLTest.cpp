@@ -72,7 +72,7 @@ protected:
                            const std::string& surface = "")
     {
         const int index = actor.addTriangle(actor.addPoint(a), actor.addPoint(b), actor.addPoint(c));
-        actor.getTriangle(index)->setSurfaceName(surface);
+        actor.setTriangleSurfaceName(index, surface);
         return index;
     }
 
@@ -201,8 +201,8 @@ TEST_F(MeshEmittorTest, BoundParticlesCarryTheModelsNormalsCoordinatesAndSurface
     const int d = rock.addPoint(Vector(0, 0, 2));
     const int flat = rock.addTriangle(a, b, c);
     const int fold = rock.addTriangle(a, b, d);
-    rock.getTriangle(flat)->setSurfaceName("skin");
-    rock.getTriangle(fold)->setSurfaceName("paint");  // not in the model's library
+    rock.setTriangleSurfaceName(flat, "skin");
+    rock.setTriangleSurfaceName(fold, "paint");  // not in the model's library
     rock.setTriangleTextureCoordinate(flat, a, UV(0.0f, 1.0f));
     rock.setTriangleTextureCoordinate(flat, b, UV(1.0f, 1.0f));
     rock.setTriangleTextureCoordinate(flat, c, UV(0.0f, 0.0f));
@@ -391,13 +391,13 @@ TEST_F(MeshEmittorTest, AtItsFirstFrameTheBurstDrawsTheModelWhereItWas)
     const int b = rock.addPoint(Vector(-1, -1, 0));
     const int c = rock.addPoint(Vector(-1, 1, 0));
     const int d = rock.addPoint(Vector(-3, 1, 0));
-    rock.getTriangle(rock.addTriangle(a, b, c))->setSurfaceName("red");
-    rock.getTriangle(rock.addTriangle(a, c, d))->setSurfaceName("red");
+    rock.setTriangleSurfaceName(rock.addTriangle(a, b, c), "red");
+    rock.setTriangleSurfaceName(rock.addTriangle(a, c, d), "red");
     const int p = rock.addPoint(Vector(1, -1, 0));
     const int q = rock.addPoint(Vector(3, -1, 0));
     const int r = rock.addPoint(Vector(2, 1, 0));
     const int printed = rock.addTriangle(p, q, r);
-    rock.getTriangle(printed)->setSurfaceName("print");
+    rock.setTriangleSurfaceName(printed, "print");
     rock.setTriangleTextureCoordinate(printed, p, UV(0.0f, 0.5f));
     rock.setTriangleTextureCoordinate(printed, q, UV(1.0f, 0.5f));
     rock.setTriangleTextureCoordinate(printed, r, UV(0.5f, 0.5f));
