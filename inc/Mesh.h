@@ -116,6 +116,8 @@ public:
     void setTriangleTextureCoordinate(int triangle, int point, const UV& uv);
     void setTriangleTextureCoordinates(int triangle, const TextureCoordinate& coordinates);
     TextureCoordinateMap getTextureCoordinateMap() const;
+    // Whether uv lies inside the mesh's UV range, as every coordinate a triangle takes must.
+    bool isTextureCoordinateInRange(const UV& uv) const { return textureCoordinates.isInRange(uv); }
     // The triangle's corner UVs in place, or null when it has none.
     const TextureCoordinate* findTriangleTextureCoordinates(int triangle) const;
     void setTextureCoordinateMap(const TextureCoordinateMap& map);

@@ -3,6 +3,7 @@
 #include "Actor.h"
 #include "Log.h"
 #include "StringUtil.h"
+#include "TextureCoordinateMap.h"
 #include "UV.h"
 #include "lwloader/LWLoader.h"
 #include "lwloader/LWLoaderException.h"
@@ -130,6 +131,16 @@ void LWVmapChunk::applyUV(Actor* actor) const
 {
     if (mapType != ID_TXUV)
         return;
-    for (size_t e = 0; e < actorPoints.size(); ++e)
-        actor->setPointTextureCoordinate(actorPoints[e], UV(values[e * dimension], 1.0f - values[e * dimension + 1]));
+    for (size_t e = 0; e < actorPoints.size(); ++e) {
+        const UV uv(values[e * dimension], 1.0f - values[e * dimension + 1]);
+        // Spread onto the point's triangles when the actor is first drawn, a coordinate outside the
+        // range would end that frame; refused with the load instead, naming the map and the point.
+        if (!actor->isTextureCoordinateInRange(uv) && !actor->getPointTriangleList(actorPoints[e]).empty())
+            throw TextureCoordinateException("applyUV() - UV map " + quoted(name) + " gives point " +
+                                             toString(actorPoints[e]) + " the coordinate (" +
+                                             toString(static_cast<double>(values[e * dimension])) + ", " +
+                                             toString(static_cast<double>(values[e * dimension + 1])) +
+                                             "), outside the object's texture coordinate range.");
+        actor->setPointTextureCoordinate(actorPoints[e], uv);
+    }
 }

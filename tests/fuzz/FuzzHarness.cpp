@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // standard output of the run as well).
     Log::getInstance()->setLevel(LogLevel::error);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Mesa writes compiled shaders to its disk cache from a thread of its own, which holds a file
+    // open meanwhile: counted around an input, it looked like a file the reader left open.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     // Texture uploads and the first frame a loaded scene draws need a current OpenGL context: one
     // window for the whole run.
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(64, 64, 0, SDL_OPENGL)) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -508,7 +509,11 @@ TEST_F(LWGeometryFillTest, ConcavePolygonsAreCutInTimeFarBelowTheSquareOfTheirCo
     const double small = quickestLoad(starPolygonsLwo(255, 100), cutWhole(255, 100));
     const double large = quickestLoad(starPolygonsLwo(1020, 100), cutWhole(1020, 100));
     // Four times the corners: sixteen times the work for a test of every edge against every other.
-    EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * small) << small << " s for stars of 255 corners, " << large << " s for 1,020";
+    // A cut in n log n does four times the work by the growth of the logarithm (a quarter more
+    // here), so the bound for a linear path grows by that much: 10, still well below 16. Measured
+    // alone, the cut takes 6.2 to 7.7 times as long, too close to the linear bound on a busy machine.
+    const double logarithmGrowth = std::log(1020.0) / std::log(255.0);
+    EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * logarithmGrowth * small) << small << " s for stars of 255 corners, " << large << " s for 1,020";
     const double whole = quickestLoad(starPolygonsLwo(1023, 500), cutWhole(1023, 500));
     EXPECT_LT(whole, readerSecondsLimit()) << "500 stars of 1,023 corners";
 }

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "GLEnvironment.h"
 #include "GenericEnvironment.h"
 #include "JpegWriter.h"
+#include "LwoWriter.h"
 #include "KeyframedActor.h"
 #include "Keyframer.h"
 #include "Log.h"
@@ -316,4 +318,57 @@ TEST_F(LoadLWOTest, ASampleWithAPlanarImageDrawsItsTexture)
         }
     }
     EXPECT_GT(coloured, samples / 4) << coloured << " of " << samples;
+}
+
+// The UV-mapped square whose per-point map gives its third corner (u, v), with a fifth point on no
+// polygon whose coordinate is (9, 9).
+std::string squareWithCornerUV(float u, float v)
+{
+    LwoWriter w;
+    w.chunk("TAGS").s0("Default").end();
+    w.chunk("LAYR").u2(1).u2(0).vec12(0, 0, 0).s0("").end();
+    w.chunk("PNTS").vec12(-1, -1, 0).vec12(1, -1, 0).vec12(1, 1, 0).vec12(-1, 1, 0).vec12(5, 5, 0).end();
+    w.chunk("VMAP").id("TXUV").u2(2).s0("uv").vx(0).f4(0).f4(0).vx(1).f4(1).f4(0).vx(2).f4(u).f4(v);
+    w.vx(3).f4(0).f4(1).vx(4).f4(9).f4(9).end();
+    w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).end();
+    w.chunk("PTAG").id("SURF").vx(0).u2(0).end();
+    w.chunk("CLIP").u4(1).subChunk("STIL").s0("Images/wood.jpg").end().end();
+    w.chunk("SURF").s0("Default").s0("");
+    w.subChunk("COLR").vec12(1, 1, 1).vx(0).end();
+    w.subChunk("BLOK");
+    w.subChunk("IMAP").s0("\x80").subChunk("CHAN").id("COLR").end().end();
+    w.subChunk("PROJ").u2(5).end().subChunk("IMAG").vx(1).end().subChunk("WRAP").u2(1).u2(1).end();
+    w.subChunk("VMAP").s0("uv").end();
+    w.end();
+    w.end();
+    return w.file();
+}
+
+TEST_F(LoadLWOTest, APerPointCoordinateOutsideTheRangeIsRefusedWithTheLoadNotAtTheFirstFrame)
+{
+    // A point on no polygon is never drawn: its coordinate is kept, whatever it is.
+    writeFile("inside.lwo", squareWithCornerUV(1, 1));
+    ASSERT_EQ(loadLWO("inside.lwo"), "");
+    Actor* actor = scene.getActors().find("inside.lwo");
+    draw(*actor, -1, -1, 1, 1);
+    EXPECT_TRUE(closeColour(readPixel(320, 240), {255, 0, 0})) << describe(readPixel(320, 240));
+
+    const struct {
+        const char* what;
+        float u, v;
+        const char* shown;
+    } cases[] = {
+        {"beyond one", 1.5f, 1.0f, "(1.50, 1.00)"},
+        {"below zero", 0.5f, 1.25f, "(0.50, 1.25)"},
+        {"not a number", std::nanf(""), 1.0f, "(nan, 1.00)"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string(c.what) + ".lwo";
+        writeFile(file, squareWithCornerUV(c.u, c.v));
+        const std::string message = loadLWO(file);
+        foundAt(message, "Failed to load LightWave object \"" + file + "\"");
+        foundAt(message, "applyUV() - UV map \"uv\" gives point 2 the coordinate " + std::string(c.shown) +
+                             ", outside the object's texture coordinate range.");
+        EXPECT_FALSE(scene.getActors().exists(file)) << c.what;
+    }
 }

@@ -7,6 +7,10 @@
 void GLEnvironment::SetUp()
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Mesa writes compiled shaders to its disk cache from a thread of its own, which holds a file
+    // open meanwhile: the tests that count the process's open descriptors around a load would
+    // count it as the reader's. No test needs the cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0) << SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
