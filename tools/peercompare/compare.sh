@@ -6,7 +6,8 @@
 #           the first in one process (LOADS loads in all, 6 unless set)
 #   cold    per file, each side's median over ROUNDS processes of the first load in a fresh
 #           process: what a show that loads a model once waits for
-#   triangles  what each side's first load made, to see that the sides load the same thing
+#   triangles  what each side's first load made, to see that the sides load the same thing; a
+#           peer that made another number than the engine is not taken as the fastest
 #   first frame  milliseconds from exec to the first SDL_GL_SwapBuffers returning, the bundled
 #           show against a bare 640x480 SDL 1.2 OpenGL window, median of FRAMES processes each (9)
 # and the messages of the files the engine refuses. With --first-frame only the first-frame runs
@@ -239,6 +240,9 @@ table() {  # field (3 warm, 4 cold), title
           else if (key in values) cell = sprintf("%.3f", median(values[key]))
           else cell = "-"
           if (s == 1) engine = cell
+          # A peer that made another number of triangles loaded something else: shown, marked,
+          # never the fastest.
+          else if (cell ~ /^[0-9.]+$/ && triangles[key] != triangles[name, "engine"]) cell = cell "*"
           else if (cell ~ /^[0-9.]+$/ && (best == "" || cell + 0 < best + 0)) { best = cell; bestName = side[s] }
           row = row "\t" cell
         }
@@ -250,6 +254,7 @@ table() {  # field (3 warm, 4 cold), title
         print row "\t" bestName "\t" ratio
       }
       if (ratios > 0) printf "geometric mean of engine / fastest over %d files: %.2f\n", ratios, exp(logs / ratios)
+      print "* made another number of triangles than the engine (see below): not taken as the fastest"
     }' "$work/loads.txt"
   echo
 }
