@@ -32,6 +32,8 @@ const int MAX_3DS_SIDE = 128;
 
 // Bytes one LWO2 grid cell costs: a point, a four-corner polygon, its tag and four corner UVs.
 const std::size_t LWO_CELL_BYTES = 12 + 10 + 4 + 4 * 12;
+// Bytes one cell of the LWO2 grid without tags and UVs costs: a point and a four-corner polygon.
+const std::size_t LWO_PLAIN_CELL_BYTES = 12 + 10;
 // Bytes one 3D Studio grid cell costs: a point with its UV, two faces with material and
 // smoothing entries.
 const std::size_t THREEDS_CELL_BYTES = 20 + 2 * 14;
@@ -105,12 +107,10 @@ void greyMaterial(ThreeDSWriter& w)
 }
 }
 
-std::string lwoGrid(std::size_t targetBytes)
+// The layer, points and quads of a grid of side × side cells.
+void lwoGridGeometry(LwoWriter& w, int side)
 {
-    const int side = sideFor(targetBytes, LWO_CELL_BYTES);
     const int columns = side + 1;
-    LwoWriter w;
-    w.chunk("TAGS").s0("Grass").s0("Clay").end();
     w.chunk("LAYR").u2(1).u2(0).vec12(0, 0, 0).s0("grid").end();
     w.chunk("PNTS");
     for (int y = 0; y <= side; ++y)
@@ -124,6 +124,22 @@ std::string lwoGrid(std::size_t targetBytes)
             w.u2(4).vx(a).vx(a + 1).vx(a + 1 + static_cast<uint32_t>(columns)).vx(a + static_cast<uint32_t>(columns));
         }
     w.end();
+}
+
+std::string lwoPlainGrid(std::size_t targetBytes)
+{
+    LwoWriter w;
+    lwoGridGeometry(w, sideFor(targetBytes, LWO_PLAIN_CELL_BYTES));
+    return w.file();
+}
+
+std::string lwoGrid(std::size_t targetBytes)
+{
+    const int side = sideFor(targetBytes, LWO_CELL_BYTES);
+    const int columns = side + 1;
+    LwoWriter w;
+    w.chunk("TAGS").s0("Grass").s0("Clay").end();
+    lwoGridGeometry(w, side);
     w.chunk("PTAG").id("SURF");
     for (uint32_t p = 0; p < static_cast<uint32_t>(side * side); ++p)
         w.vx(p).u2(static_cast<uint16_t>(p % 2));

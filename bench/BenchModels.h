@@ -11,6 +11,10 @@
 // block ("grid.jpg") spreads onto the triangles.
 std::string lwoGrid(std::size_t targetBytes);
 
+// The same grid without tags, maps or surfaces: points and four-cornered polygons only, drawn with
+// the default surface.
+std::string lwoPlainGrid(std::size_t targetBytes);
+
 // A skinned LWO2 actor: a grid of cells × cells quads along x from 0 to bones, and a chain of
 // bones along x, one unit each; every point weighted to the two bones nearest to it.
 std::string lwoSkinnedActor(int cells, int bones);

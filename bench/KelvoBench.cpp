@@ -65,10 +65,13 @@ std::size_t fileSize(const std::string& name)
     return readFile(folder().file(name)).size();
 }
 
-// The bytes of a generated file by its name: "<format>-<bytes>.<ext>" for the grids.
+// The bytes of a generated file by its name: "<format>-<bytes>.<ext>" for the grids, and
+// "lwo-plain-<bytes>.lwo" for the LWO2 grids without tags and UVs.
 std::string makeFile(const std::string& name)
 {
-    const std::size_t size = static_cast<std::size_t>(std::atol(name.c_str() + name.find('-') + 1));
+    const std::size_t size = static_cast<std::size_t>(std::atol(name.c_str() + name.rfind('-') + 1));
+    if (name.rfind("lwo-plain-", 0) == 0)
+        return lwoPlainGrid(size);
     if (name.rfind("lwo-", 0) == 0)
         return lwoGrid(size);
     if (name.rfind("3ds-", 0) == 0)
@@ -164,6 +167,13 @@ std::string sizeName(const char* prefix, int64_t bytes)
 void BM_LoadLWO2Grid(benchmark::State& state)
 {
     const std::string name = generated(sizeName("lwo", state.range(0)) + ".lwo");
+    Environment scene;
+    timeLoads(state, name, [&] { return loadActor(scene, name); });
+}
+
+void BM_LoadLWO2PlainGrid(benchmark::State& state)
+{
+    const std::string name = generated(sizeName("lwo-plain", state.range(0)) + ".lwo");
     Environment scene;
     timeLoads(state, name, [&] { return loadActor(scene, name); });
 }
@@ -469,6 +479,7 @@ void BM_ProgramFrame(benchmark::State& state)
 void registerBenchmarks()
 {
     for (auto* load : {benchmark::RegisterBenchmark("LoadLWO2Grid", BM_LoadLWO2Grid),
+                       benchmark::RegisterBenchmark("LoadLWO2PlainGrid", BM_LoadLWO2PlainGrid),
                        benchmark::RegisterBenchmark("Load3DSGrid", BM_Load3DSGrid)})
         load->Arg(10 << 10)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LoadSkinnedActor", BM_LoadSkinnedActor)->Unit(benchmark::kMillisecond);
@@ -616,11 +627,12 @@ int main(int argc, char** argv)
     Log::getInstance()->setLevel(LogLevel::error);
     ResourceLoader::setResourcePath(folder().path() + "/");
     writeJpeg(folder().file("grid.jpg"), 8, 8, 3, solidPixels(8, 8, {200, 200, 200}));
-    // --write <folder>: the generated 100 KB, 1 MB and 10 MB grids of both formats, for the peer
-    // comparison.
+    // --write <folder>: the generated 100 KB, 1 MB and 10 MB grids of both formats (the LWO2 ones
+    // with and without tags and UVs) and the static frame's 3D Studio mesh, for the peer comparison.
     if (writeMode) {
-        for (const char* name : {"lwo-102400.lwo", "lwo-1048576.lwo", "lwo-10485760.lwo", "3ds-102400.3ds",
-                                 "3ds-1048576.3ds", "3ds-10485760.3ds"})
+        for (const char* name : {"lwo-102400.lwo", "lwo-1048576.lwo", "lwo-10485760.lwo", "lwo-plain-102400.lwo",
+                                 "lwo-plain-1048576.lwo", "lwo-plain-10485760.lwo", "3ds-102400.3ds",
+                                 "3ds-1048576.3ds", "3ds-10485760.3ds", "static.3ds"})
             writeFile(std::string(arguments[2]) + "/" + name, makeFile(name));
         // The LWO2 grids name this picture; the engine refuses an object whose image is missing.
         writeJpeg(std::string(arguments[2]) + "/grid.jpg", 8, 8, 3, solidPixels(8, 8, {200, 200, 200}));

@@ -3,6 +3,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Vector.h"
 
@@ -12,7 +14,9 @@ class Bone;
 // normalised only weights of at least 0.1 remain and they sum to 1 (unless none is left).
 class PointBoneWeightMap {
 public:
-    typedef std::map<std::string, float> WeightMap;
+    // (bone name, weight) in name order: a point has one to a few, so one small block serves
+    // them instead of a node per bone.
+    typedef std::vector<std::pair<std::string, float>> WeightMap;
     typedef std::map<std::string, Bone*> BoneMap;
 
     // How merge settles a bone both maps have.
@@ -40,6 +44,10 @@ public:
     bool empty() const { return weights.empty(); }
 
 private:
+    // The entry of bone, or where it would go.
+    WeightMap::iterator position(const std::string& bone);
+    WeightMap::const_iterator position(const std::string& bone) const;
+
     WeightMap weights;
 };
 

@@ -4,17 +4,21 @@
 #include <map>
 #include <string>
 
+#include "IndexMap.h"
 #include "PointBoneWeightMap.h"
 
 // The bone weights of every point of a skinned actor, by point index.
 class PointBoneWeightTable {
 public:
-    typedef std::map<int, PointBoneWeightMap> PointMaps;
+    // Ascending by point, indexed directly: an actor numbers its points from 0.
+    typedef IndexMap<PointBoneWeightMap> PointMaps;
 
     // The point's map (created empty when absent) gets the weight unless it has one for the bone.
     void add(int point, const std::string& bone, float weight);
     // The point's map, created empty when absent.
     PointBoneWeightMap& get(int point);
+    // Room for the maps of points 0 to count - 1, for a loader that weights many points.
+    void reserve(int count);
     // The point's map, or null; for drawing, which must not insert.
     const PointBoneWeightMap* find(int point) const;
     // Every bone any of the three points depends on; a bone shared by several carries the

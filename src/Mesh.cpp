@@ -268,6 +268,10 @@ int Mesh::addImageQuad(float left, float bottom, float right, float top)
 
 void Mesh::setTriangleTextureCoordinate(int triangle, int point, const UV& uv)
 {
+    // A mesh given coordinates per corner mostly has them on every triangle: sized once, as
+    // growing step by step copied them and touched fresh pages each time.
+    if (textureCoordinates.count() == 0)
+        textureCoordinates.reserve(getTriangleCount());
     textureCoordinates.setTextureCoordinates(triangle, point, uv);
     changed();
 }

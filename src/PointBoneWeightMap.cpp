@@ -1,5 +1,7 @@
 #include "PointBoneWeightMap.h"
 
+#include <algorithm>
+
 #include "Bone.h"
 #include "Log.h"
 #include "StringUtil.h"
@@ -11,28 +13,46 @@ namespace {
 const float MINIMUM_WEIGHT = 0.1f;
 }
 
+PointBoneWeightMap::WeightMap::iterator PointBoneWeightMap::position(const std::string& bone)
+{
+    return std::lower_bound(weights.begin(), weights.end(), bone,
+                            [](const WeightMap::value_type& entry, const std::string& name) { return entry.first < name; });
+}
+
+PointBoneWeightMap::WeightMap::const_iterator PointBoneWeightMap::position(const std::string& bone) const
+{
+    return const_cast<PointBoneWeightMap*>(this)->position(bone);
+}
+
 void PointBoneWeightMap::setWeight(const std::string& bone, float weight)
 {
-    weights.insert(WeightMap::value_type(bone, weight));
+    // Most points are bound to one bone or two: room for two at the first.
+    if (weights.empty())
+        weights.reserve(2);
+    const WeightMap::iterator at = position(bone);
+    if (at == weights.end() || at->first != bone)
+        weights.emplace(at, bone, weight);
 }
 
 float PointBoneWeightMap::getWeight(const std::string& bone) const
 {
-    const WeightMap::const_iterator it = weights.find(bone);
-    return it == weights.end() ? 0.0f : it->second;
+    const WeightMap::const_iterator it = position(bone);
+    return it == weights.end() || it->first != bone ? 0.0f : it->second;
 }
 
 void PointBoneWeightMap::removeWeight(const std::string& bone)
 {
-    weights.erase(bone);
+    const WeightMap::iterator it = position(bone);
+    if (it != weights.end() && it->first == bone)
+        weights.erase(it);
 }
 
 void PointBoneWeightMap::merge(const PointBoneWeightMap& other, int mode)
 {
     for (const auto& entry : other.weights) {
-        const WeightMap::iterator own = weights.find(entry.first);
-        if (own == weights.end()) {
-            weights.insert(entry);
+        const WeightMap::iterator own = position(entry.first);
+        if (own == weights.end() || own->first != entry.first) {
+            weights.insert(own, entry);
             continue;
         }
         if (mode == KEEP_SMALLER) {
@@ -48,15 +68,15 @@ void PointBoneWeightMap::normalize()
 {
     float sum = 0.0f;
     int removed = 0;
-    for (WeightMap::iterator it = weights.begin(); it != weights.end();) {
-        if (it->second > 0.0f && it->second >= MINIMUM_WEIGHT) {
-            sum += it->second;
-            ++it;
-        } else {
-            it = weights.erase(it);
+    const auto kept = [](const WeightMap::value_type& entry) { return entry.second > 0.0f && entry.second >= MINIMUM_WEIGHT; };
+    for (const auto& entry : weights) {
+        if (kept(entry))
+            sum += entry.second;
+        else
             ++removed;
-        }
     }
+    weights.erase(std::remove_if(weights.begin(), weights.end(), [&](const WeightMap::value_type& entry) { return !kept(entry); }),
+                  weights.end());
     KELVO_LOG(LogLevel::debug) << "normalize() - Removed " << ::toString(removed)
                  << " near-zero elements." << logEnd;
     if (sum != 0.0f)

@@ -10,10 +10,15 @@ PointBoneWeightMap& PointBoneWeightTable::get(int point)
     return maps[point];
 }
 
+void PointBoneWeightTable::reserve(int count)
+{
+    if (count > 0 && static_cast<size_t>(count) > maps.size())
+        maps.reserveMore(static_cast<size_t>(count) - maps.size());
+}
+
 const PointBoneWeightMap* PointBoneWeightTable::find(int point) const
 {
-    const PointMaps::const_iterator it = maps.find(point);
-    return it == maps.end() ? nullptr : &it->second;
+    return maps.findValue(point);
 }
 
 PointBoneWeightMap PointBoneWeightTable::getBoneUnion(int p0, int p1, int p2) const

@@ -23,6 +23,17 @@ bool samePlace(const Point2& a, const Point2& b)
     return a.x == b.x && a.y == b.y;
 }
 
+// The corner after i and the one before it in a polygon of n corners, without a division: every
+// polygon passes here, most of them quads.
+size_t after(size_t i, size_t n)
+{
+    return i + 1 == n ? 0 : i + 1;
+}
+size_t before(size_t i, size_t n)
+{
+    return i == 0 ? n - 1 : i - 1;
+}
+
 // From this many corners on, the crossing test sweeps (CrossingSweep, with Cells when unsure) and
 // the ear tests look through a tree of the corners (CornerTree) instead of at every edge or
 // corner; both ways give the same answers, the faster ones only skip what cannot matter.
@@ -156,7 +167,7 @@ bool project(const Vector* corners, size_t n, std::vector<Point2>& flat, double&
     double high[3] = {low[0], low[1], low[2]};
     for (size_t i = 0; i < n; ++i) {
         const Vector& p = corners[i];
-        const Vector& q = corners[(i + 1) % n];
+        const Vector& q = corners[after(i, n)];
         normal[0] += (double(p.y) - q.y) * (double(p.z) + q.z);
         normal[1] += (double(p.z) - q.z) * (double(p.x) + q.x);
         normal[2] += (double(p.x) - q.x) * (double(p.y) + q.y);
@@ -198,7 +209,7 @@ bool convex(const std::vector<Point2>& p, double flatTurn)
     const size_t n = p.size();
     bool everyTurnLeft = true;
     for (size_t i = 0; i < n; ++i) {
-        const double t = turn(p[(i + n - 1) % n], p[i], p[(i + 1) % n]);
+        const double t = turn(p[before(i, n)], p[i], p[after(i, n)]);
         if (t < -flatTurn)
             return false;
         if (!(t > flatTurn))
@@ -210,9 +221,9 @@ bool convex(const std::vector<Point2>& p, double flatTurn)
         return true;
     double turning = 0.0;
     for (size_t i = 0; i < n; ++i) {
-        const Point2& a = p[(i + n - 1) % n];
+        const Point2& a = p[before(i, n)];
         const Point2& b = p[i];
-        const Point2& c = p[(i + 1) % n];
+        const Point2& c = p[after(i, n)];
         const double dot = (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y);
         turning += std::atan2(turn(a, b, c), dot);
     }

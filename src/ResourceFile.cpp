@@ -1,10 +1,17 @@
 #include "ResourceFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ResourceLoader.h"
+
+namespace {
+// The room a read is given beyond the size the system told: a file that grows while it is read,
+// or one whose size the system does not tell, is read on in blocks of this many bytes.
+const size_t BLOCK = 65536;
+}
 
 ResourceFile::ResourceFile(const std::string& name)
     : ResourceFile(ResourceLoader::readResourceFile(name).orThrow<ResourceLoaderException>())
@@ -29,29 +36,34 @@ ResourceFile::~ResourceFile()
 
 bool ResourceFile::readToEnd(std::vector<uint8_t>& bytes)
 {
-    uint8_t block[65536];
-    bool sized = false;
+    // Read straight into bytes, with room for what the system says is left and one byte more, so
+    // that the end shows as a read that gives nothing without growing bytes. The size is only a
+    // hint: reading goes on to the real end, and bytes keep only what was read.
+    size_t room = BLOCK;
+    struct stat status;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const off_t at = lseek(descriptor, 0, SEEK_CUR);
+        if (at >= 0)
+            room = static_cast<size_t>(std::max<off_t>(status.st_size - at, 0)) + 1;
+    }
+    size_t used = bytes.size();
+    bytes.resize(used + room);
     for (;;) {
-        const ssize_t got = read(descriptor, block, sizeof block);
+        if (used == bytes.size())
+            bytes.resize(used + BLOCK);
+        const ssize_t got = read(descriptor, bytes.data() + used, bytes.size() - used);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
+            bytes.resize(used);
             return false;
         }
-        if (got == 0)
+        if (got == 0) {
+            bytes.resize(used);
             return true;
-        if (!sized && static_cast<size_t>(got) == sizeof block) {
-            // A file of more than a block: room for what the system says is left, so that the
-            // blocks are not copied again as bytes grows. Only a hint: reading still goes on to
-            // the real end. A smaller file is spared the two system calls.
-            sized = true;
-            struct stat status;
-            const off_t at = lseek(descriptor, 0, SEEK_CUR);
-            if (at >= 0 && fstat(descriptor, &status) == 0 && status.st_size > at)
-                bytes.reserve(bytes.size() + static_cast<size_t>(got) + static_cast<size_t>(status.st_size - at));
         }
         // Less than was asked is not the end: a network or user-space file system, or a signal,
         // may give a short block in the middle. Only a read that gives nothing is.
-        bytes.insert(bytes.end(), block, block + got);
+        used += static_cast<size_t>(got);
     }
 }

@@ -11,18 +11,40 @@
 #include "TextureManager.h"
 
 namespace {
-// The multitexture entry points, resolved by name at their first use; they stay valid for the
-// process.
+// The multitexture entry points, null while unknown or missing.
 struct MultitextureEntryPoints {
     PFNGLACTIVETEXTUREARBPROC activeTexture;
     PFNGLMULTITEXCOORD2FARBPROC multiTexCoord2f;
 };
 
+// A context of OpenGL 1.3 or later multitextures: the version string begins "<major>.<minor>".
+bool coreMultitexture(const char* version)
+{
+    return version[0] >= '1' && version[0] <= '9' && version[1] == '.' &&
+           (version[0] > '1' || (version[2] >= '3' && version[2] <= '9'));
+}
+
+// The entry points of the context's multitexturing: the core ones, which the GL library exports,
+// or in an older context those of the extension, asked for by name. Only such a context's
+// extension list is searched: Mesa builds and sorts that list at its first request, a tenth of a
+// millisecond that would fall on the first model loaded. Known once a context has answered; they
+// stay valid for the process.
 const MultitextureEntryPoints& multitexture()
 {
-    static const MultitextureEntryPoints entryPoints = {
-        reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(SDL_GL_GetProcAddress("glActiveTextureARB")),
-        reinterpret_cast<PFNGLMULTITEXCOORD2FARBPROC>(SDL_GL_GetProcAddress("glMultiTexCoord2fARB"))};
+    static MultitextureEntryPoints entryPoints = {nullptr, nullptr};
+    static bool known = false;
+    if (known)
+        return entryPoints;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version)
+        return entryPoints;
+    known = true;
+    if (coreMultitexture(version)) {
+        entryPoints = {glActiveTexture, glMultiTexCoord2f};
+    } else if (GenericEnvironment::isExtensionSupported("GL_ARB_multitexture")) {
+        entryPoints = {reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(SDL_GL_GetProcAddress("glActiveTextureARB")),
+                       reinterpret_cast<PFNGLMULTITEXCOORD2FARBPROC>(SDL_GL_GetProcAddress("glMultiTexCoord2fARB"))};
+    }
     return entryPoints;
 }
 
@@ -35,8 +57,7 @@ int multitextureUnits()
     if (known > 0)
         return known;
     // Without the entry points there is nothing to multitexture with.
-    if (!GenericEnvironment::isExtensionSupported("GL_ARB_multitexture") || !multitexture().activeTexture ||
-        !multitexture().multiTexCoord2f)
+    if (!multitexture().activeTexture || !multitexture().multiTexCoord2f)
         return 0;
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);

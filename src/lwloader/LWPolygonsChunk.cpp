@@ -239,11 +239,16 @@ void LWPolygonsChunk::addFaces(Actor* actor, LWLoader* loader, const LWPointsChu
     // before.
     const int base = loader->takePolygonNumbers(count);
     firstPolygon = base;
-    // At least one triangle a polygon.
-    actor->reserve(0, count);
-    // A polygon of n corners makes n - 2 triangles: fewer than its corners.
+    // A polygon of n corners makes n - 2 triangles, one of fewer corners none: room for exactly
+    // those, as growing the actor's triangles step by step copied them and touched fresh pages.
+    size_t made = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t n = cornerStart[i + 1] - cornerStart[i];
+        made += n >= 3 ? n - 2 : 0;
+    }
+    actor->reserve(0, static_cast<int>(made));
     triangles.clear();
-    triangles.reserve(corners.size());
+    triangles.reserve(made);
     triangleStart.assign(1, 0);
     triangleStart.reserve(cornerStart.size());
     for (int i = 0; i < count; ++i) {

@@ -123,6 +123,7 @@ void LWVmapChunk::fillObject(Actor* actor, LWLoader* loader)
         return;
     }
     resolvePoints(loader);
+    actor->getPointWeights().reserve(static_cast<int>(actor->getPoints().size()));
     for (size_t e = 0; e < actorPoints.size(); ++e)
         actor->addPointWeight(actorPoints[e], name, values[e * dimension]);
 }

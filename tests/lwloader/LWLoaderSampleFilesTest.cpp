@@ -221,24 +221,8 @@ namespace {
 // order its index, its three point numbers in drawing order, its polygon and its surface name,
 // folded with 64-bit FNV-1a. Made from the cutting of the earlier engine and kept below, so any
 // change to the triangles of these files shows.
-struct TriangleDigest {
+struct TriangleDigest : Fnv1a {
     int triangles = 0;
-    uint64_t hash = 14695981039346656037ull;
-
-    void add(const void* data, size_t bytes)
-    {
-        const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < bytes; ++i) {
-            hash ^= p[i];
-            hash *= 1099511628211ull;
-        }
-    }
-    void add(int32_t value)
-    {
-        const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-        add(bytes, 4);
-    }
 };
 
 // The digest of the triangles of the object name, loaded from the resource folder into a scene

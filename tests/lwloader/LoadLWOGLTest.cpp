@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +18,19 @@
 #include "JpegWriter.h"
 #include "LwoWriter.h"
 #include "KeyframedActor.h"
+#include "LwoWriter.h"
 #include "Keyframer.h"
 #include "Log.h"
 #include "Pixels.h"
+#include "PointNormalMap.h"
 #include "ResourceLoader.h"
 #include "SceneViews.h"
 #include "Surface.h"
 #include "TestSupport.h"
+#include "TextureCoordinate.h"
 #include "TwoBoneObject.h"
+#include "lwloader/LWLoader.h"
+#include "lwloader/LWLoaderException.h"
 
 namespace fs = std::filesystem;
 
@@ -371,4 +377,169 @@ TEST_F(LoadLWOTest, APerPointCoordinateOutsideTheRangeIsRefusedWithTheLoadNotAtT
                              ", outside the object's texture coordinate range.");
         EXPECT_FALSE(scene.getActors().exists(file)) << c.what;
     }
+}
+
+namespace {
+// What loading the object name (from the resource folder) leaves on the triangles of an actor
+// besides their corners, as one number: for each triangle in index order its texture coordinates
+// (each point with its u and v, in the order the triangle keeps them) once the per-point ones are
+// spread as a first frame spreads them, and the smoothed normal of each corner. A load that ends
+// in the loader's exception keeps what it made before. textured: every triangle has UVs.
+uint64_t surfaceDigest(const std::string& name, int& triangles, bool& textured)
+{
+    Environment scene;
+    Actor actor(&scene);
+    LWLoader loader(&actor, &scene);
+    try {
+        loader.loadObject(name);
+        loader.fillObject(&actor);
+    } catch (const LWLoaderException&) {
+    }
+    actor.initializeTextureCoordinates();
+    textured = actor.isTextured();
+    actor.calcFaceNormals();
+    actor.calcVertexNormals();
+    Fnv1a digest;
+    triangles = 0;
+    for (const auto& entry : actor.getTriangles()) {
+        digest.add(entry.first);
+        if (const TextureCoordinate* uvs = actor.findTriangleTextureCoordinates(entry.first)) {
+            for (const TextureCoordinate::Record& record : uvs->getCoordinateList()) {
+                digest.add(record.point);
+                digest.add(record.u);
+                digest.add(record.v);
+            }
+        } else {
+            digest.add(-1);
+        }
+        if (const PointNormalMap* normals = actor.findTrianglePointNormals(entry.first)) {
+            for (int corner = 0; corner < 3; ++corner) {
+                const Vector normal = normals->getNormal(entry.second.getPoint(corner));
+                digest.add(normal.x);
+                digest.add(normal.y);
+                digest.add(normal.z);
+            }
+        } else {
+            digest.add(-2);
+        }
+        ++triangles;
+    }
+    return digest.hash;
+}
+
+// A grid of 5 x 4 quads, slightly bent, with a UV per point and a seam of UVs per corner on some
+// polygons (on two corners only of one), a pentagon, a concave hexagon and a triangle above it,
+// tagged with two surfaces that both map the UVs by name; a second per-corner map of another name
+// is not applied.
+std::string seamedGrid()
+{
+    const uint32_t columns = 6;
+    LwoWriter w;
+    w.chunk("TAGS").s0("Grass").s0("Clay").end();
+    w.chunk("LAYR").u2(1).u2(0).vec12(0, 0, 0).s0("grid").end();
+    w.chunk("PNTS");
+    for (uint32_t y = 0; y <= 4; ++y)
+        for (uint32_t x = 0; x < columns; ++x)
+            w.vec12(static_cast<float>(x), static_cast<float>(y), 0.1f * static_cast<float>(x * y % 3));
+    w.vec12(0, 5, 0).vec12(1, 5.5f, 0).vec12(2, 5, 0).vec12(3, 5.5f, 0).vec12(4, 5, 0).vec12(5, 6, 0);
+    w.end();
+    w.chunk("VMAP").id("TXUV").u2(2).s0("uv");
+    for (uint32_t p = 0; p < 5 * columns + 6; ++p)
+        w.vx(p).f4(static_cast<float>(p % columns) / 6.0f).f4(static_cast<float>(p / columns) / 7.0f);
+    w.end();
+    const uint32_t top = 4 * columns, above = 5 * columns;
+    w.chunk("POLS").id("FACE");
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 5; ++x) {
+            const uint32_t a = y * columns + x;
+            w.u2(4).vx(a).vx(a + 1).vx(a + 1 + columns).vx(a + columns);
+        }
+    w.u2(5).vx(top).vx(top + 1).vx(above + 1).vx(above).vx(top);
+    w.u2(6).vx(top + 1).vx(top + 2).vx(top + 3).vx(above + 3).vx(above + 2).vx(above + 1);
+    w.u2(3).vx(top + 4).vx(above + 5).vx(above + 4);
+    w.end();
+    w.chunk("PTAG").id("SURF");
+    for (uint32_t p = 0; p < 23; ++p)
+        w.vx(p).u2(p % 3 == 0 ? 1 : 0);
+    w.end();
+    w.chunk("VMAD").id("TXUV").u2(2).s0("uv");
+    for (uint32_t polygon : {3u, 8u, 13u}) {
+        const uint32_t a = (polygon / 5) * columns + polygon % 5;
+        const uint32_t corners[4] = {a, a + 1, a + 1 + columns, a + columns};
+        for (uint32_t c = 0; c < 4; ++c)
+            w.vx(corners[c]).vx(polygon).f4(0.9f - 0.1f * static_cast<float>(c)).f4(0.05f * static_cast<float>(polygon % 7));
+    }
+    w.vx(top + 1).vx(21).f4(0.5f).f4(0.5f).vx(above + 2).vx(21).f4(0.25f).f4(0.75f);
+    w.end();
+    w.chunk("VMAD").id("TXUV").u2(2).s0("other").vx(0).vx(0).f4(0.3f).f4(0.3f).end();
+    w.chunk("CLIP").u4(1).subChunk("STIL").s0("grid.jpg").end().end();
+    for (const char* surface : {"Grass", "Clay"})
+        uvMappedSurface(w, surface, 0.5f);
+    return w.file();
+}
+
+struct RecordedSurfaces {
+    const char* file;
+    int triangles;
+    uint64_t digest;
+};
+}
+
+TEST_F(LoadLWOTest, UVsAndNormalsOfASeamedGridStayThoseRecorded)
+{
+    writeJpeg(path("grid.jpg"), 8, 8, 3, solidPixels(8, 8, {200, 200, 200}));
+    writeFile("seamed.lwo", seamedGrid());
+    int triangles = 0;
+    bool textured = false;
+    const uint64_t digest = surfaceDigest("seamed.lwo", triangles, textured);
+    EXPECT_EQ(triangles, 48);
+    EXPECT_TRUE(textured) << "every triangle has its UVs";
+    EXPECT_EQ(digest, 0x70ab7a6f9405ee19ull) << std::hex << "0x" << digest;
+}
+
+TEST_F(LoadLWOTest, UVsAndNormalsOfTheSampleObjectsStayThoseRecorded)
+{
+    const std::string folder = samplesFolder();
+    if (folder.empty() || !fs::is_directory(folder))
+        GTEST_SKIP() << "no LWO2 sample files: " << folder << " is absent";
+    // Planar and UV-mapped pictures among them, concave, non-planar and self-crossing polygons.
+    const RecordedSurfaces recorded[] = {
+        {"MappingModes/earth_planar_x.lwo", 528, 0xed647a824df5bc9aull},
+        {"MappingModes/earth_planar_y.lwo", 528, 0x9dff0ba37de5fdb5ull},
+        {"MappingModes/earth_planar_z.lwo", 528, 0x6c1112adf4a2a891ull},
+        {"MappingModes/earth_planar_z_scale_111.lwo", 528, 0xd0fffb532defc570ull},
+        {"MappingModes/earth_uv_cylindrical_y.lwo", 528, 0x5ced918c9893a6e4ull},
+        {"ModoExport_vertNormals.lwo", 528, 0x59f0e5ce976fea66ull},
+        {"concave_polygon.lwo", 64, 0xbfaa368939d58825ull},
+        {"concave_self_intersecting.lwo", 12, 0x6d319bfaf1298c51ull},
+        {"hierarchy.lwo", 564, 0x0d5ddeab07f6ce01ull},
+        {"hierarchy_smoothed.lwo", 564, 0x0d5ddeab07f6ce01ull},
+        {"nonplanar_polygon.lwo", 16, 0x03d4daeaac93b91eull},
+        {"shader_test/CellShader.lwo", 24, 0xaadbc4d53354bfc5ull},
+        {"sphere_with_gradient.lwo", 528, 0x59f0e5ce976fea66ull},
+        {"transparency.lwo", 540, 0xf5f5f4f0b03cee94ull},
+    };
+    LogCapture quiet;
+    for (const RecordedSurfaces& object : recorded) {
+        const fs::path file = fs::path(folder) / object.file;
+        // The pictures lie beside the objects that name them.
+        ResourceLoader::setResourcePath(file.parent_path().string() + "/");
+        int triangles = 0;
+        bool textured = false;
+        const uint64_t digest = surfaceDigest(file.filename().string(), triangles, textured);
+        EXPECT_EQ(triangles, object.triangles) << object.file;
+        EXPECT_EQ(digest, object.digest) << object.file << std::hex << ": 0x" << digest;
+    }
+}
+
+TEST_F(LoadLWOTest, UVsAndNormalsOfTheShowsSignpostStayThoseRecorded)
+{
+    // Its picture lies in the show's folder, where the timeline is.
+    ResourceLoader::setResourcePath(sourceDir() + "/show/");
+    int triangles = 0;
+    bool textured = false;
+    const uint64_t digest = surfaceDigest("garden/signpost.lwo", triangles, textured);
+    EXPECT_EQ(triangles, 24);
+    EXPECT_TRUE(textured);
+    EXPECT_EQ(digest, 0x0f8c3566cde4e961ull) << std::hex << "0x" << digest;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <filesystem>
@@ -110,6 +111,30 @@ std::string exceptionMessage(const std::function<void()>& call)
         return e.getMessage();
     }
     return "(nothing thrown)";
+}
+
+void Fnv1a::add(const void* data, size_t bytes)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) {
+        hash ^= p[i];
+        hash *= 1099511628211ull;
+    }
+}
+
+void Fnv1a::add(int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                                    static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+    add(bytes, 4);
+}
+
+void Fnv1a::add(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    add(static_cast<int32_t>(bits));
 }
 
 std::string readFile(const std::string& path)
@@ -226,6 +251,18 @@ std::string::size_type foundAt(const std::string& text, const std::string& piece
     return found;
 }
 
+void uvMappedSurface(LwoWriter& w, const std::string& surface, float grey)
+{
+    w.chunk("SURF").s0(surface).s0("");
+    w.subChunk("COLR").vec12(grey, grey, grey).vx(0).end();
+    w.subChunk("BLOK");
+    w.subChunk("IMAP").s0("\x80").subChunk("CHAN").id("COLR").end().end();
+    w.subChunk("PROJ").u2(5).end().subChunk("IMAG").vx(1).end().subChunk("WRAP").u2(1).u2(1).end();
+    w.subChunk("VMAP").s0("uv").end();
+    w.end();
+    w.end();
+}
+
 std::string uvMappedSquareLwo(const std::string& surface, const std::string& picture, float half)
 {
     LwoWriter w;
@@ -236,13 +273,6 @@ std::string uvMappedSquareLwo(const std::string& surface, const std::string& pic
     w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).end();
     w.chunk("PTAG").id("SURF").vx(0).u2(0).end();
     w.chunk("CLIP").u4(1).subChunk("STIL").s0(picture).end().end();
-    w.chunk("SURF").s0(surface).s0("");
-    w.subChunk("COLR").vec12(1, 1, 1).vx(0).end();
-    w.subChunk("BLOK");
-    w.subChunk("IMAP").s0("\x80").subChunk("CHAN").id("COLR").end().end();
-    w.subChunk("PROJ").u2(5).end().subChunk("IMAG").vx(1).end().subChunk("WRAP").u2(1).u2(1).end();
-    w.subChunk("VMAP").s0("uv").end();
-    w.end();
-    w.end();
+    uvMappedSurface(w, surface, 1.0f);
     return w.file();
 }

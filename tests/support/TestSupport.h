@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -61,6 +63,11 @@ private:
     std::string savedCwd;
 };
 
+class LwoWriter;
+// A SURF chunk of the surface named surface, of colour (grey, grey, grey), whose one image block
+// maps clip 1 by the UV map "uv".
+void uvMappedSurface(LwoWriter& w, const std::string& surface, float grey);
+
 // An LWO2 object of one square, half units from the origin on each side, of the one surface
 // named surface, white, whose block maps the clip of picture (a path as the file names it) by the
 // square's UV map "uv".
@@ -90,6 +97,16 @@ double readerSecondsLimit();
 
 // The message of the engine exception call throws, or "(nothing thrown)".
 std::string exceptionMessage(const std::function<void()>& call);
+
+// A 64-bit FNV-1a fold of what is added, for a test that records what a computation made as one
+// number: any change to it shows. Integers and floats are folded by their bits, low byte first.
+struct Fnv1a {
+    uint64_t hash = 14695981039346656037ull;
+
+    void add(const void* data, size_t bytes);
+    void add(int32_t value);
+    void add(float value);
+};
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);

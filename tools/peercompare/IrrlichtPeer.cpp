@@ -1,4 +1,6 @@
-// Irrlicht 1.8 with its NULL driver: getMesh, the mesh cache and textures cleared after each load.
+// Irrlicht 1.8 with its OpenGL driver, in a 640×480 window like the engine's: getMesh, which makes
+// textures of the pictures the model names as the engine's load does (the NULL driver would
+// decode them and keep nothing); the mesh cache and textures cleared after each load.
 #include <irrlicht.h>
 
 #include "Peer.h"
@@ -43,7 +45,7 @@ private:
 
 std::unique_ptr<Peer> makePeer()
 {
-    irr::IrrlichtDevice* device = irr::createDevice(irr::video::EDT_NULL);
+    irr::IrrlichtDevice* device = irr::createDevice(irr::video::EDT_OPENGL, irr::core::dimension2d<irr::u32>(640, 480));
     if (!device)
         return nullptr;
     return std::make_unique<IrrlichtPeer>(device);

@@ -1,8 +1,13 @@
-// lib3ds 1.3 (3D Studio files only): lib3ds_file_load, the file freed after each load.
+// lib3ds 1.3 (3D Studio files only): lib3ds_file_load, then textures of the pictures its
+// materials' texture maps name, which lib3ds leaves to the application; the file and the textures
+// freed after each load.
 #include <lib3ds/file.h>
+#include <lib3ds/material.h>
 #include <lib3ds/mesh.h>
 
 #include "Peer.h"
+#include "PeerTextures.h"
+#include "PeerWindow.h"
 
 namespace {
 class Lib3dsPeer : public Peer {
@@ -12,7 +17,12 @@ public:
     bool load(const std::string& file) override
     {
         loaded = lib3ds_file_load(file.c_str());
-        return loaded != nullptr;
+        if (!loaded)
+            return false;
+        for (Lib3dsMaterial* material = loaded->materials; material; material = material->next)
+            if (material->texture1_map.name[0] != '\0')
+                textures.fromFile(pictureBeside(file, material->texture1_map.name));
+        return true;
     }
 
     long triangles() override
@@ -28,14 +38,18 @@ public:
         if (loaded)
             lib3ds_file_free(loaded);
         loaded = nullptr;
+        textures.release();
     }
 
 private:
     Lib3dsFile* loaded = nullptr;  // owned
+    PeerTextures textures;
 };
 }
 
 std::unique_ptr<Peer> makePeer()
 {
+    if (!openPeerWindow())
+        return nullptr;
     return std::make_unique<Lib3dsPeer>();
 }

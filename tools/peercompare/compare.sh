@@ -6,14 +6,15 @@
 #           the first in one process (LOADS loads in all, 6 unless set)
 #   cold    per file, each side's median over ROUNDS processes of the first load in a fresh
 #           process: what a show that loads a model once waits for
-#   triangles  what each side's first load made, to see that the sides load the same thing
+#   triangles  what each side's first load made, to see that the sides load the same thing; a
+#           peer that made another number than the engine is not taken as the fastest
 #   first frame  milliseconds from exec to the first SDL_GL_SwapBuffers returning, the bundled
 #           show against a bare 640x480 SDL 1.2 OpenGL window, median of FRAMES processes each (9)
 # and the messages of the files the engine refuses. With --first-frame only the first-frame runs
 # are made and only their table is printed: no model, peer or benchmark is needed for it.
 # The files: the shared LWO2 and 3D Studio samples, the bundled show's garden and signpost, and the
-# benchmark's generated 100 KB, 1 MB and 10 MB grids (the LWO2 grids tag every polygon with a
-# surface and give every corner a UV), copied into a temporary folder with the pictures they name (the shared JPEGs, or a
+# benchmark's generated 100 KB, 1 MB and 10 MB grids (LWO2 grids with a surface tag per polygon and
+# a UV per corner, and plain ones) and its 31,500-triangle 3D Studio mesh, copied into a temporary folder with the pictures they name (the shared JPEGs, or a
 # small JPEG made under a name that is not at hand), both where the engine looks (the folder it
 # loads from, by the bare file name; a 3D Studio name in lower case with the extension "jpg") and
 # beside the model, where the peers look.
@@ -132,11 +133,12 @@ stage() {  # picture source (or ""), destination
   stored=${picture//\\//}
   base=${stored##*/}
   base=${base##*:}
-  # The generated grids' picture lies beside them, the show's beside its models; a sample's is
-  # looked for in the shared folders.
+  # The generated grids' picture lies beside them, the show's beside its models or in the
+  # timeline's folder, where the show finds it; a sample's is looked for in the shared folders.
   from=$shared/$dir
-  case "$dir" in generated) from=$models/generated ;; show/*) from=$root/$dir ;; esac
-  source=$(find "$from" -maxdepth 1 -iname "$base" -type f 2> /dev/null | head -n 1)
+  case "$dir" in generated) from=$models/generated ;; show/*) from="$root/$dir $root/show" ;; esac
+  # shellcheck disable=SC2086 # the folders to look in, none with a space
+  source=$(find $from -maxdepth 1 -iname "$base" -type f 2> /dev/null | head -n 1)
   [ -n "$source" ] || source=$(find "$shared" -iname "$base" -type f | head -n 1)
   if [ -n "$source" ] && ! is_jpeg "$source"; then source=""; fi
   [ -n "$source" ] || printf "%s\t%s\n" "$model" "$picture" >> "$work/made.txt"
@@ -238,6 +240,9 @@ table() {  # field (3 warm, 4 cold), title
           else if (key in values) cell = sprintf("%.3f", median(values[key]))
           else cell = "-"
           if (s == 1) engine = cell
+          # A peer that made another number of triangles loaded something else: shown, marked,
+          # never the fastest.
+          else if (cell ~ /^[0-9.]+$/ && triangles[key] != triangles[name, "engine"]) cell = cell "*"
           else if (cell ~ /^[0-9.]+$/ && (best == "" || cell + 0 < best + 0)) { best = cell; bestName = side[s] }
           row = row "\t" cell
         }
@@ -249,12 +254,15 @@ table() {  # field (3 warm, 4 cold), title
         print row "\t" bestName "\t" ratio
       }
       if (ratios > 0) printf "geometric mean of engine / fastest over %d files: %.2f\n", ratios, exp(logs / ratios)
+      print "* made another number of triangles than the engine (see below): not taken as the fastest"
     }' "$work/loads.txt"
   echo
 }
 sort -t $'\t' -k1,1 -s "$work/loads.txt" -o "$work/loads.txt"
-echo "Irrlicht and OpenSceneGraph open the pictures a model names within its load, as the engine does;"
-echo "assimp and lib3ds keep only their names. Every figure is indicative on a shared machine."
+echo "Every side's load ends with the pictures a model names made into mipmapped OpenGL textures, as the"
+echo "engine's does: Irrlicht's OpenGL driver makes them; for assimp and lib3ds, which keep only their names,"
+echo "and OpenSceneGraph, which decodes them but makes textures only at the first frame, the peer program"
+echo "makes them as the engine does. Every figure is indicative on a shared machine."
 echo
 table 3 "Warm loads (ms, median over $rounds processes of the median of $((loads > 1 ? loads - 1 : 1)) loads after the first)"
 table 4 "Cold loads (ms, median over $rounds processes of the first load in a fresh process)"
