@@ -7,8 +7,8 @@
 // The size and place of a quad-shaped scene object as the timeline sets them: "setWidth" and
 // "setHeight" store a size in scene units (what it means is the object's own: a sprite scales its
 // quad, a glyph only keeps it), "setX", "setY" and "setZ" change one coordinate of its position.
-// T is the object: a scene object (getPosition, setPosition) that is scriptable (Action<T>) and
-// derives from QuadPlacement<T>.
+// T is the object: a scene object (getPosition, setPosition) that is scriptable (Action<T>), shows
+// a texture (setTexture) and derives from QuadPlacement<T>.
 template <typename T> class QuadPlacement {
 public:
     void setWidth(float width) { this->width = width; }
@@ -36,10 +36,12 @@ protected:
     QuadPlacement() = default;
     ~QuadPlacement() = default;
 
-    // Registers the five actions in T's table; for T's constructor.
+    // Registers the textured quad's actions in T's table: T's own "setTexture" (a texture of the
+    // scene by name) and the five here; for T's constructor.
     void addPlacementActions()
     {
         Action<T>& actions = self();
+        actions.addStringAction("setTexture", &T::setTexture);
         actions.addFloatAction("setWidth", &QuadPlacement::setWidth);
         actions.addFloatAction("setHeight", &QuadPlacement::setHeight);
         actions.addFloatAction("setX", &QuadPlacement::setX);

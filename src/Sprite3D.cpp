@@ -26,7 +26,6 @@ Sprite3D::Sprite3D(Environment* owner) : StaticMesh(owner)
     addImageQuad(-0.5f, -0.5f, 0.5f, 0.5f);
 
     setClassName("Action<Sprite3D>");
-    addStringAction("setTexture", &Sprite3D::setTexture);
     addPlacementActions();
 }
 

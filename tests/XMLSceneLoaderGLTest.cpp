@@ -818,21 +818,14 @@ TEST_F(XMLSceneLoaderTest, EntitiesFromOutsideAndEntityBombsAreRefused)
 {
     writeFile("data/extra.xml", "<camera name=\"spy\"/>");
     const std::string bomb = laughingEntities();
-    const struct {
-        const char* what;
-        std::string content;
-    } table[] = {
-        {"external entity", "<!DOCTYPE scene [ <!ENTITY extra SYSTEM \"extra.xml\"> ]>\n<scene fps=\"24\">&extra;</scene>"},
-        {"external DTD", "<!DOCTYPE scene SYSTEM \"extra.xml\">\n<scene fps=\"24\"/>\n"},
-    };
-    for (const auto& row : table) {
+    for (const auto& [what, content] : externalReferenceXml("", "scene", " fps=\"24\"")) {
         LogCapture log;
-        EXPECT_EQ(load(row.content), PARSER_FAILURE + "load() - Arrggh! Error occurred while parsing "
-                                                      "\"data/scene.xml\". Errors should have been reported by the "
-                                                      "parser.")
-            << row.what;
-        EXPECT_TRUE(log.contains("fatalError() - Fatal Error at file \"" + path("data/scene.xml") + "\"")) << row.what;
-        EXPECT_EQ(contents(), (Contents{0, 0, 0, 0, 0})) << row.what;
+        EXPECT_EQ(load(content), PARSER_FAILURE + "load() - Arrggh! Error occurred while parsing "
+                                                  "\"data/scene.xml\". Errors should have been reported by the "
+                                                  "parser.")
+            << what;
+        EXPECT_TRUE(log.contains("fatalError() - Fatal Error at file \"" + path("data/scene.xml") + "\"")) << what;
+        EXPECT_EQ(contents(), (Contents{0, 0, 0, 0, 0})) << what;
     }
     // Nested entities are refused before any is expanded, the file named.
     EXPECT_EQ(load("<!DOCTYPE scene [\n" + bomb + "]>\n<scene fps=\"24\"><camera name=\"&j;\"/></scene>\n"),

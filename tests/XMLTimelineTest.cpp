@@ -272,22 +272,14 @@ TEST_F(XMLTimelineTest, EntitiesFromOutsideAndEntityBombsAreRefused)
 {
     writeFile("data/extra.xml", "<action name=\"note\" type=\"none\" time=\"0\"/>");
     const std::string bomb = laughingEntities();
-    struct Case {
-        const char* what;
-        std::string content;
-    } cases[] = {
-        {"external entity",
-         HEAD + "<!DOCTYPE timeline [ <!ENTITY extra SYSTEM \"extra.xml\"> ]>\n<timeline>&extra;</timeline>\n"},
-        {"external DTD", HEAD + "<!DOCTYPE timeline SYSTEM \"extra.xml\">\n<timeline/>\n"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& [what, content] : externalReferenceXml(HEAD, "timeline", "")) {
         LogCapture log;
-        EXPECT_EQ(loadFailure(c.content),
+        EXPECT_EQ(loadFailure(content),
                   PREFIX + "load() - Error occurred while parsing \"data/t.xml\". Errors should have been reported by "
                            "the parser.")
-            << c.what;
-        EXPECT_TRUE(log.contains("fatalError() - Fatal Error at file \"" + path("data/t.xml") + "\"")) << c.what;
-        EXPECT_EQ(play({0.0f}), Calls{}) << c.what;
+            << what;
+        EXPECT_TRUE(log.contains("fatalError() - Fatal Error at file \"" + path("data/t.xml") + "\"")) << what;
+        EXPECT_EQ(play({0.0f}), Calls{}) << what;
     }
     // Nested entities are refused before any is expanded, the file named.
     LogCapture log;

@@ -2,6 +2,9 @@
 #define KELVO_LWSUBCHUNK_H
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "lwloader/LWSizedChunk.h"
 
@@ -20,6 +23,18 @@ public:
     int64_t read(LWReader& reader);
 
     uint16_t getSize() const { return size; }  // body bytes, pad byte excluded
+
+    // Reads a sub-chunk of kind C whose identifier (text) has been read, and appends it to kept
+    // when it was read whole: its bytes after the identifier, or READ_FAILED.
+    template <typename C> static int64_t readInto(LWReader& reader, const std::string& text, std::vector<std::unique_ptr<C>>& kept)
+    {
+        auto chunk = std::make_unique<C>();
+        chunk->setIdString(text);
+        const int64_t bytes = chunk->read(reader);
+        if (bytes >= 0)
+            kept.push_back(std::move(chunk));
+        return bytes;
+    }
 
 private:
     uint16_t size;

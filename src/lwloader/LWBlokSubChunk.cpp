@@ -96,14 +96,8 @@ int64_t LWBlokSubChunk::readData(LWReader& reader)
 int64_t LWBlokSubChunk::readSubChunk(LWReader& reader, int number, const std::string& text)
 {
     switch (number) {
-    case ID_TMAP: {
-        auto map = std::make_unique<LWTmapSubChunk>();
-        map->setIdString(text);
-        const int64_t bytes = map->read(reader);
-        if (bytes >= 0)
-            textureMaps.push_back(std::move(map));
-        return bytes;
-    }
+    case ID_TMAP:
+        return readInto(reader, text, textureMaps);
     case ID_IMAG:
         return readInPlace(reader, [&](uint16_t) { return reader.readVX(imageIndex) != 0; });
     case ID_PROJ:

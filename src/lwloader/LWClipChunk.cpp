@@ -25,11 +25,7 @@ int64_t LWClipChunk::readData(LWReader& reader)
             return READ_FAILED;
         int64_t bytes;
         if (number == ID_STIL) {
-            auto still = std::make_unique<LWStilSubChunk>();
-            still->setIdString(text);
-            bytes = still->read(reader);
-            if (bytes >= 0)
-                items.push_back(std::move(still));
+            bytes = LWSubChunk::readInto(reader, text, items);
         } else {
             bytes = LWNullSubChunk::skip(reader);
         }

@@ -47,14 +47,8 @@ int64_t LWSurfChunk::readData(LWReader& reader)
 int64_t LWSurfChunk::readSubChunk(LWReader& reader, int number, const std::string& text)
 {
     switch (number) {
-    case ID_BLOK: {
-        auto block = std::make_unique<LWBlokSubChunk>();
-        block->setIdString(text);
-        const int64_t bytes = block->read(reader);
-        if (bytes >= 0)
-            blocks.push_back(std::move(block));
-        return bytes;
-    }
+    case ID_BLOK:
+        return LWSubChunk::readInto(reader, text, blocks);
     case ID_COLR: {
         LWColrSubChunk colour;
         colour.setIdString(text);

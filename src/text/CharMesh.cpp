@@ -26,7 +26,6 @@ CharMesh::CharMesh(Environment* owner, Texture* texture) : Mesh(owner)
     setTexture(texture->getName());
 
     setClassName("Action<CharMesh>");
-    addStringAction("setTexture", &CharMesh::setTexture);
     addPlacementActions();
 }
 

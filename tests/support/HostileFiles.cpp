@@ -177,6 +177,15 @@ std::string starPolygonsLwo(int corners, int count)
     return writer.file();
 }
 
+std::vector<std::pair<std::string, std::string>> externalReferenceXml(const std::string& head, const std::string& root,
+                                                                      const std::string& attributes)
+{
+    const std::string start = "<" + root + attributes;
+    return {{"external entity", head + "<!DOCTYPE " + root + " [ <!ENTITY extra SYSTEM \"extra.xml\"> ]>\n" + start +
+                                    ">&extra;</" + root + ">\n"},
+            {"external DTD", head + "<!DOCTYPE " + root + " SYSTEM \"extra.xml\">\n" + start + "/>\n"}};
+}
+
 std::string laughingEntities()
 {
     std::string declarations = "<!ENTITY a \"aaaaaaaaaa\">\n";

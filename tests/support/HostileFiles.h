@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Files far beyond what a real file holds, each made to stall, crash or exhaust a reader that
@@ -47,6 +48,11 @@ std::string entityXml(const std::string& root, int length, int references);
 // An XML file of root element root with two levels of internal entities: "a" of length
 // characters, "b" of width references to "a", and references references to "b" in the root's text.
 std::string nestedEntityXml(const std::string& root, int length, int width, int references);
+// Documents of root element root (its start tag given attributes, the whole after head) that reach
+// outside their file for "extra.xml": as an external entity in the root's text ("external entity")
+// and as an external DTD ("external DTD"); each with its case name.
+std::vector<std::pair<std::string, std::string>> externalReferenceXml(const std::string& head, const std::string& root,
+                                                                      const std::string& attributes);
 // The declarations of the classic entity bomb, for a DOCTYPE's internal subset: entity a of ten
 // characters, and b to j each ten references to the one before, so that &j; stands for 10^9.
 std::string laughingEntities();
