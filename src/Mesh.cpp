@@ -328,13 +328,29 @@ void Mesh::calcPlanarMapping(const std::string& surfaceName, int axis)
     if (size[u] == 0.0f || size[v] == 0.0f)
         throw MeshException("calcPlanarMapping(\"" + name + "\") - Surface \"" + surfaceName +
                             "\" has a texture size of 0 in the projection plane.");
+    // A centre or size that is no finite number makes no coordinate a range can hold.
+    if (!std::isfinite(center[u]) || !std::isfinite(center[v]) || !std::isfinite(size[u]) || !std::isfinite(size[v]))
+        throw MeshException("calcPlanarMapping(\"" + name + "\") - Surface \"" + surfaceName +
+                            "\" has a texture centre or size that is not a finite number in the projection plane.");
     const auto project = [&](const Vector& a) {
         return UV((a[u] - center[u] + size[u] * 0.5f) / size[u], (a[v] - center[v] + size[v] * 0.5f) / size[v]);
     };
     textureCoordinates.clear();
-    textureCoordinates.setRange(project(min), project(max));
-    for (const auto& entry : points)
-        setPointTextureCoordinate(entry.first, project(entry.second.toVector()));
+    // A negative size mirrors the picture: the box's corners then project to the range's ends the
+    // other way round.
+    const UV low = project(min);
+    const UV high = project(max);
+    textureCoordinates.setRange(UV(std::min(low.u, high.u), std::min(low.v, high.v)),
+                                UV(std::max(low.u, high.u), std::max(low.v, high.v)));
+    for (const auto& entry : points) {
+        const UV uv = project(entry.second.toVector());
+        // Only a point whose position is no finite number falls outside the box of the triangles'
+        // corners; spread onto its triangles when the mesh is first drawn, it would end that frame.
+        if (!textureCoordinates.isInRange(uv) && !pointTriangles.find(entry.first).empty())
+            throw MeshException("calcPlanarMapping(\"" + name + "\") - Point " + ::toString(entry.first) +
+                                " of a triangle has a position that is not a finite number.");
+        setPointTextureCoordinate(entry.first, uv);
+    }
 }
 
 void Mesh::calcSphericalMapping(const std::string& surfaceName)

@@ -379,6 +379,54 @@ TEST_F(MeshTest, PlanarMappingRefusesAnUnknownAxisAZeroSizeAndAMissingSurface)
     // Axis 1 maps (x, z), which both have a size.
     mesh.calcPlanarMapping("s", 1);
     EXPECT_THROW(mesh.calcPlanarMapping("none", 2), ComponentNotFoundException);
+
+    const std::string notFinite = "KelvoEngineException::::MeshException::calcPlanarMapping(\"m\") - Surface \"s\" has "
+                                  "a texture centre or size that is not a finite number in the projection plane.";
+    const struct {
+        const char* what;
+        Vector centre, size;
+    } unmappable[] = {
+        {"size not a number", Vector(0, 0, 0), Vector(2, std::nanf(""), 2)},
+        {"infinite size", Vector(0, 0, 0), Vector(INFINITY, 2, 2)},
+        {"centre not a number", Vector(std::nanf(""), 0, 0), Vector(2, 2, 2)},
+    };
+    for (const auto& c : unmappable) {
+        surface->setTextureCenter(c.centre);
+        surface->setTextureSize(c.size);
+        EXPECT_EQ(exceptionMessage([&] { mesh.calcPlanarMapping("s", 2); }), notFinite) << c.what;
+    }
+
+    // A corner whose position is no finite number lies outside any range: refused with the
+    // mapping, not when the first frame spreads it.
+    Mesh broken(&scene);
+    broken.setName("b");
+    Surface* brokenSurface = addSurface(broken, "s", RGBA(1, 1, 1, 1));
+    brokenSurface->setTextureSize(Vector(2, 2, 2));
+    addSquare(broken, -1, -1, 1, 1, "s");
+    broken.addTriangle(Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0));  // points 4 to 6
+    broken.setPoint(4, Vector(std::nanf(""), 0, 0));
+    EXPECT_EQ(exceptionMessage([&] { broken.calcPlanarMapping("s", 2); }),
+              "KelvoEngineException::::MeshException::calcPlanarMapping(\"b\") - Point 4 of a triangle has a "
+              "position that is not a finite number.");
+}
+
+TEST_F(MeshTest, PlanarMappingOfANegativeSizeMirrorsThePictureWithinTheRange)
+{
+    Mesh mesh(&scene);
+    Surface* surface = addSurface(mesh, "s", RGBA(1, 1, 1, 1));
+    surface->setTextureCenter(Vector(0, 0, 0));
+    surface->setTextureSize(Vector(-2, 2, 2));
+    addSquare(mesh, -1, -1, 1, 1, "s");
+    mesh.calcPlanarMapping("s", 2);
+    const TextureCoordinateMap range = mesh.getTextureCoordinateMap();
+    EXPECT_FLOAT_EQ(range.getMin().u, 0.0f);
+    EXPECT_FLOAT_EQ(range.getMax().u, 1.0f);
+    // Spread onto the triangles without leaving the range: before, the range ran from 1 to 0.
+    mesh.initializeTextureCoordinates();
+    ASSERT_TRUE(mesh.isTextured());
+    const TextureCoordinate corners = mesh.getTextureCoordinateMap().getTriangleTextureCoordinates(0);
+    EXPECT_FLOAT_EQ(corners.getCoordinate(0).u, 1.0f) << "x = -1";
+    EXPECT_FLOAT_EQ(corners.getCoordinate(1).u, 0.0f) << "x = 1";
 }
 
 TEST_F(MeshTest, SphericalMappingMovesACornerAcrossTheSeamAndClampsIt)
