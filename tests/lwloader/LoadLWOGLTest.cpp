@@ -18,7 +18,6 @@
 #include "JpegWriter.h"
 #include "LwoWriter.h"
 #include "KeyframedActor.h"
-#include "LwoWriter.h"
 #include "Keyframer.h"
 #include "Log.h"
 #include "Pixels.h"
@@ -330,24 +329,7 @@ TEST_F(LoadLWOTest, ASampleWithAPlanarImageDrawsItsTexture)
 // polygon whose coordinate is (9, 9).
 std::string squareWithCornerUV(float u, float v)
 {
-    LwoWriter w;
-    w.chunk("TAGS").s0("Default").end();
-    w.chunk("LAYR").u2(1).u2(0).vec12(0, 0, 0).s0("").end();
-    w.chunk("PNTS").vec12(-1, -1, 0).vec12(1, -1, 0).vec12(1, 1, 0).vec12(-1, 1, 0).vec12(5, 5, 0).end();
-    w.chunk("VMAP").id("TXUV").u2(2).s0("uv").vx(0).f4(0).f4(0).vx(1).f4(1).f4(0).vx(2).f4(u).f4(v);
-    w.vx(3).f4(0).f4(1).vx(4).f4(9).f4(9).end();
-    w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).end();
-    w.chunk("PTAG").id("SURF").vx(0).u2(0).end();
-    w.chunk("CLIP").u4(1).subChunk("STIL").s0("Images/wood.jpg").end().end();
-    w.chunk("SURF").s0("Default").s0("");
-    w.subChunk("COLR").vec12(1, 1, 1).vx(0).end();
-    w.subChunk("BLOK");
-    w.subChunk("IMAP").s0("\x80").subChunk("CHAN").id("COLR").end().end();
-    w.subChunk("PROJ").u2(5).end().subChunk("IMAG").vx(1).end().subChunk("WRAP").u2(1).u2(1).end();
-    w.subChunk("VMAP").s0("uv").end();
-    w.end();
-    w.end();
-    return w.file();
+    return uvMappedSquareLwo("Default", "Images/wood.jpg", 1.0f, {0, 0, 1, 0, u, v, 0, 1, 9, 9});
 }
 
 TEST_F(LoadLWOTest, APerPointCoordinateOutsideTheRangeIsRefusedWithTheLoadNotAtTheFirstFrame)

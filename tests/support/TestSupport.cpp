@@ -263,13 +263,20 @@ void uvMappedSurface(LwoWriter& w, const std::string& surface, float grey)
     w.end();
 }
 
-std::string uvMappedSquareLwo(const std::string& surface, const std::string& picture, float half)
+std::string uvMappedSquareLwo(const std::string& surface, const std::string& picture, float half,
+                              const std::vector<float>& uvs)
 {
     LwoWriter w;
     w.chunk("TAGS").s0(surface).end();
     w.chunk("LAYR").u2(1).u2(0).vec12(0, 0, 0).s0("").end();
-    w.chunk("PNTS").vec12(-half, -half, 0).vec12(half, -half, 0).vec12(half, half, 0).vec12(-half, half, 0).end();
-    w.chunk("VMAP").id("TXUV").u2(2).s0("uv").vx(0).f4(0).f4(0).vx(1).f4(1).f4(0).vx(2).f4(1).f4(1).vx(3).f4(0).f4(1).end();
+    w.chunk("PNTS").vec12(-half, -half, 0).vec12(half, -half, 0).vec12(half, half, 0).vec12(-half, half, 0);
+    for (size_t point = 4; point < uvs.size() / 2; ++point)
+        w.vec12(2 * half * static_cast<float>(point), 0, 0);
+    w.end();
+    w.chunk("VMAP").id("TXUV").u2(2).s0("uv");
+    for (size_t point = 0; point < uvs.size() / 2; ++point)
+        w.vx(static_cast<uint32_t>(point)).f4(uvs[2 * point]).f4(uvs[2 * point + 1]);
+    w.end();
     w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).end();
     w.chunk("PTAG").id("SURF").vx(0).u2(0).end();
     w.chunk("CLIP").u4(1).subChunk("STIL").s0(picture).end().end();

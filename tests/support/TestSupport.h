@@ -71,7 +71,10 @@ void uvMappedSurface(LwoWriter& w, const std::string& surface, float grey);
 // An LWO2 object of one square, half units from the origin on each side, of the one surface
 // named surface, white, whose block maps the clip of picture (a path as the file names it) by the
 // square's UV map "uv".
-std::string uvMappedSquareLwo(const std::string& surface, const std::string& picture, float half);
+// uvs holds the per-point coordinates in pairs, from point 0 on; points past the square's four lie
+// beside it, on no polygon.
+std::string uvMappedSquareLwo(const std::string& surface, const std::string& picture, float half,
+                              const std::vector<float>& uvs = {0, 0, 1, 0, 1, 1, 0, 1});
 
 // The opening of a show's timeline whose first actions make the 3D scene "space" and its camera
 // "eye", through which it is seen; a test appends its own actions and "</timeline>\n".
