@@ -325,11 +325,13 @@ TEST_F(LoadLWOTest, ASampleWithAPlanarImageDrawsItsTexture)
     EXPECT_GT(coloured, samples / 4) << coloured << " of " << samples;
 }
 
+namespace {
 // The UV-mapped square whose per-point map gives its third corner (u, v), with a fifth point on no
 // polygon whose coordinate is (9, 9).
 std::string squareWithCornerUV(float u, float v)
 {
     return uvMappedSquareLwo("Default", "Images/wood.jpg", 1.0f, {0, 0, 1, 0, u, v, 0, 1, 9, 9});
+}
 }
 
 TEST_F(LoadLWOTest, APerPointCoordinateOutsideTheRangeIsRefusedWithTheLoadNotAtTheFirstFrame)
