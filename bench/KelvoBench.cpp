@@ -1,5 +1,6 @@
-// Load times of generated LWO2 and 3D Studio files, and frame times of a skinned and a static
-// model against bare OpenGL references drawn the same way, in one SDL OpenGL window. Run it with
+// Load times of generated LWO2 and 3D Studio files and JPEG image sequences, and frame times of a
+// skinned and a static model against bare OpenGL references drawn the same way, in one SDL OpenGL
+// window. Run it with
 // tools/headless.sh build/plain/bench/kelvobench; --smoke runs each benchmark once.
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 
 #include "3dsLoader.h"
 #include "Actor.h"
+#include "AnimatedSprite.h"
 #include "AllocationCounter.h"
 #include "BenchModels.h"
 #include "Bone.h"
@@ -40,6 +42,7 @@
 #include "ResourceLoader.h"
 #include "Surface.h"
 #include "TestSupport.h"
+#include "TextureManager.h"
 #include "Timeline.h"
 #include "Timer.h"
 #include "lwloader/LWLoader.h"
@@ -197,6 +200,65 @@ void BM_LoadSkinnedActor(benchmark::State& state)
     const std::string name = generated("actor.lwo");
     Environment scene;
     timeLoads(state, name, [&] { return loadActor(scene, name); });
+}
+
+// The frames of an image sequence, "frame<n>.jpg" from 1 to count, 512 × 512 and photo-like:
+// smooth shading under fine detail, about 1.5 bits a pixel, as a flip-book's drawings are. Written
+// into the folder on first use; returns the prefix the sequence is loaded by.
+std::string imageSequence(int count)
+{
+    const int side = 512;
+    const std::string prefix = "sequence" + std::to_string(count) + "-frame";
+    static std::map<int, bool> written;
+    if (!written[count]) {
+        for (int n = 1; n <= count; ++n) {
+            std::vector<unsigned char> pixels(static_cast<size_t>(side) * side * 3);
+            unsigned int noise = 12345u * static_cast<unsigned int>(n);
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    noise = noise * 1103515245u + 12345u;
+                    const int detail = static_cast<int>((noise >> 16) % 24);
+                    unsigned char* pixel = &pixels[(static_cast<size_t>(y) * side + x) * 3];
+                    pixel[0] = static_cast<unsigned char>(std::min(255, (x + n * 16) % 256 / 2 + detail + 40));
+                    pixel[1] = static_cast<unsigned char>(std::min(255, y / 2 + detail + 30));
+                    pixel[2] = static_cast<unsigned char>(
+                        std::min(255, static_cast<int>(100 + 80 * std::sin((x + y) * 0.02 + n)) + detail));
+                }
+            writeJpeg(folder().file(prefix + std::to_string(n) + ".jpg"), side, side, 3, pixels, 85,
+                      ChromaSampling::half);
+        }
+        written[count] = true;
+    }
+    return prefix;
+}
+
+// An image sequence loaded by a flip-book into a fresh texture manager, as a scene's first frame
+// makes it: every picture decoded, its mipmaps built and uploaded. Wall-clock time, since the
+// load may use several threads.
+void BM_LoadImageSequence(benchmark::State& state)
+{
+    const std::string prefix = imageSequence(static_cast<int>(state.range(0)));
+    double total = 0.0;
+    long faults = 0;
+    std::size_t bytes = 0;
+    for (int n = 1; n <= state.range(0); ++n)
+        bytes += fileSize(prefix + std::to_string(n) + ".jpg");
+    for (auto _ : state) {
+        auto textures = std::make_unique<TextureManager>();
+        AnimatedSprite sprite;
+        sprite.setTextureManager(textures.get());
+        const long faultsBefore = minorFaults();
+        const auto start = std::chrono::steady_clock::now();
+        sprite.loadImageSequence(prefix);
+        glFinish();
+        const double ms = millisecondsSince(start);
+        total += ms;
+        faults += minorFaults() - faultsBefore;
+        state.SetIterationTime(ms / 1000.0);
+        if (sprite.getFrameCount() != state.range(0))
+            state.SkipWithError("the sequence did not load whole");
+    }
+    setLoadCounters(state, bytes, total, faults);
 }
 
 // The view every frame benchmark draws with: the model 10 units wide fills the window.
@@ -483,6 +545,12 @@ void registerBenchmarks()
                        benchmark::RegisterBenchmark("Load3DSGrid", BM_Load3DSGrid)})
         load->Arg(10 << 10)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LoadSkinnedActor", BM_LoadSkinnedActor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LoadImageSequence", BM_LoadImageSequence)
+        ->Arg(2)
+        ->Arg(8)
+        ->Arg(32)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ProgramFrame", BM_ProgramFrame)->Unit(benchmark::kMicrosecond);
     for (auto* frame : {benchmark::RegisterBenchmark("SkinnedFrame", BM_SkinnedFrame),
                         benchmark::RegisterBenchmark("SkinnedReference", BM_SkinnedReference),

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <vector>
 
 // The part of a source path after its last backslash and before its last '.', unchanged in case.
 std::string sourceBaseName(const std::string& path);
@@ -38,6 +39,39 @@ private:
 // Marker that ends a message.
 struct LogEnd {};
 extern const LogEnd logEnd;
+
+// Log lines kept back by a LogDeferral, in the order they came, with the level and source each was
+// logged with.
+class DeferredLogLines {
+public:
+    // Writes the lines to the log on the calling thread as if they were logged now: filtered by the
+    // log's threshold and counted as errors and warnings at this point. Empties the list.
+    void replay();
+    bool empty() const { return lines.empty(); }
+
+private:
+    friend class Log;
+    struct Line {
+        LogLevel level;
+        std::string source;  // as LogContext holds it
+        std::string text;
+    };
+    std::vector<Line> lines;
+};
+
+// While it lives, whatever its thread logs is kept in lines instead of written: for work moved onto
+// a worker thread, whose messages the thread that owns the log replays where a sequential run would
+// have written them. The log itself is written by one thread only. Scopes nest.
+class LogDeferral {
+public:
+    explicit LogDeferral(DeferredLogLines& lines);
+    ~LogDeferral();
+    LogDeferral(const LogDeferral&) = delete;
+    LogDeferral& operator=(const LogDeferral&) = delete;
+
+private:
+    DeferredLogLines* previous;
+};
 
 // The single leveled message log: every line goes to standard output and, unless switched off,
 // to "kelvo.log" in the working directory.

@@ -1,11 +1,15 @@
 #ifndef KELVO_TEXTURE_H
 #define KELVO_TEXTURE_H
 
+#include <functional>
 #include <string>
 
 #include "Action.inl"
 #include "Exception.h"
 #include "Result.h"
+
+class JPEGBatch;
+class JPEGLoader;
 
 class TextureException : public Exception {
 public:
@@ -28,6 +32,9 @@ public:
     // that cannot be opened or decoded fails with the message of the TextureException loadTexture
     // throws for it; a failure to upload throws TextureException.
     virtual Result<Texture*> load(const std::string& file);
+    // The same for the picture of file decoded already: the next one of pictures. Loads one picture
+    // as this class does; a kind of texture made of several pictures has its own load.
+    Result<Texture*> loadDecoded(const std::string& file, JPEGBatch& pictures);
     // The same, throwing TextureException.
     void loadTexture(std::string file);
     // Binds the texture and applies its wrap and environment modes; enabling GL_TEXTURE_2D is the
@@ -63,6 +70,8 @@ public:
     bool repeatT;
 
 protected:
+    // load with the picture of file from decode, which may throw as JPEGLoader::load may.
+    Result<Texture*> loadPicture(const std::string& file, const std::function<Result<JPEGLoader>()>& decode);
     // The texture object this texture uploads into, generated at the first upload.
     unsigned int bindTextureObject();
     // Levels 0 to 1 × 1 of a picture whose sides are powers of two, each halved from the last and

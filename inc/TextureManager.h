@@ -1,12 +1,15 @@
 #ifndef KELVO_TEXTUREMANAGER_H
 #define KELVO_TEXTUREMANAGER_H
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "Action.inl"
 #include "Factory.h"
 #include "Texture.h"
+
+class JPEGBatch;
 
 // A scene's textures by name. Each texture it creates is also its child action object under the
 // same name. Owns its textures: one that fails to load is deleted at once; one replaced by a later
@@ -30,7 +33,10 @@ public:
     // failure passes on, so that a later user of the name creates and loads it anew instead of
     // finding a texture that never loaded.
     Result<Texture*> load(Texture* texture, const std::string& file);
-    // The same, throwing TextureException.
+    // The same for the picture of file decoded already, the next one of pictures
+    // (Texture::loadDecoded).
+    Result<Texture*> load(Texture* texture, const std::string& file, JPEGBatch& pictures);
+    // The first, throwing TextureException.
     void loadCreated(Texture* texture, const std::string& file);
 
     // The mipmapping choice of textures created from now on.
@@ -40,6 +46,8 @@ public:
     const ComponentMap& getTextures() const { return components; }
 
 private:
+    // The outcome of load, which the texture gives; the texture dropped when it is a failure.
+    Result<Texture*> keepIfLoaded(Texture* texture, const std::function<Result<Texture*>()>& load);
     // Takes a texture that failed to load out of the manager, when it is still the one registered
     // under its name, and deletes it.
     void drop(Texture* texture);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "GLMatrixScope.h"
+#include "JPEGBatch.h"
 #include "Random.h"
 #include "ResourceLoader.h"
 #include "StringUtil.h"
@@ -87,33 +88,54 @@ void AnimatedSprite::setAlpha(float alpha)
 
 void AnimatedSprite::loadImageSequence(std::string prefix)
 {
-    int n = 1;
+    // The images there are, first, so that they are decoded together, several at once. A probe that
+    // logs (a name that matches several files ignoring case) has its lines kept back until the
+    // sequence gets to it, so that the log reads as if each image were looked for as it loads.
+    std::vector<JPEGBatch::Picture> pictures;
+    std::vector<DeferredLogLines> probeLines;  // one per picture, then the probe that ends the run
     std::string missing;  // where the first image was looked for, when it is not there
-    try {
-        for (;;) {
-            const std::string name = prefix + toString(n) + ".jpg";
-            if (!ResourceLoader::resourceExists(name)) {
-                if (n == 1)
-                    missing = ResourceLoader::describeUnreadable(ResourceLoader::joinedPath(name));
-                break;
-            }
-            if (!textureManager)
-                break;  // nowhere to keep the images
-            textureManager->createTexture(name);
-            Texture* texture = textureManager->find(name);
-            textureManager->loadCreated(texture, name);
-            const float w = static_cast<float>(texture->getWidth());
-            const float h = static_cast<float>(texture->getHeight());
-            if (h > w)
-                setBaseScale(w / h, 1.0f);
-            else
-                setBaseScale(1.0f, h / w);
-            frames.push_back(texture);
-            ++n;
+    for (int n = 1;; ++n) {
+        std::string name = prefix + toString(n) + ".jpg";
+        probeLines.emplace_back();
+        bool exists;
+        {
+            LogDeferral deferral(probeLines.back());
+            exists = ResourceLoader::resourceExists(name);
+            if (!exists && n == 1)
+                missing = ResourceLoader::describeUnreadable(ResourceLoader::joinedPath(name));
         }
-    } catch (...) {
-        // The sequence ends at the last image that loaded.
+        if (!exists)
+            break;
+        pictures.push_back({std::move(name), false});
+        if (!textureManager)
+            break;  // nowhere to keep the images
     }
+    size_t loaded = 0;
+    if (textureManager && !pictures.empty()) {
+        JPEGBatch decoded(pictures);
+        try {
+            for (const JPEGBatch::Picture& picture : pictures) {
+                probeLines[loaded].replay();
+                const std::string& name = picture.file;
+                textureManager->createTexture(name);
+                Texture* texture = textureManager->find(name);
+                textureManager->load(texture, name, decoded).orThrow<TextureException>();
+                const float w = static_cast<float>(texture->getWidth());
+                const float h = static_cast<float>(texture->getHeight());
+                if (h > w)
+                    setBaseScale(w / h, 1.0f);
+                else
+                    setBaseScale(1.0f, h / w);
+                frames.push_back(texture);
+                ++loaded;
+            }
+        } catch (...) {
+            // The sequence ends at the last image that loaded.
+        }
+    }
+    if (loaded < probeLines.size() && (loaded == pictures.size() || !textureManager))
+        probeLines[loaded].replay();
+    const int n = static_cast<int>(loaded) + 1;
     if (n == 1)
         throw AnimatedSpriteException("loadImageSequence() - Failed to load any images from \"" + prefix + "\"!" +
                                       (missing.empty() ? "" : " " + missing));

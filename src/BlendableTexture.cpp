@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "JPEGBatch.h"
 #include "JPEGLoader.h"
 
 BlendableTextureException::BlendableTextureException(const std::string& message) : TextureException(message)
@@ -36,8 +37,11 @@ void BlendableTexture::loadAlphaTexture(std::string colourFile, std::string alph
 {
     if (name.empty())
         name = colourFile;
-    JPEGLoader colour(colourFile, false);
-    JPEGLoader alpha(alphaFile, true);
+    // Decoded side by side; the alpha picture is not taken, nor its lines logged, when the colour
+    // picture fails.
+    JPEGBatch pictures({{colourFile, false}, {alphaFile, true}});
+    JPEGLoader colour = pictures.takeNext().orThrow<JPEGLoaderException>();
+    JPEGLoader alpha = pictures.takeNext().orThrow<JPEGLoaderException>();
     try {
         // Equal pixel counts suffice: the two images need not have the same width and height.
         if (static_cast<uint64_t>(alpha.getSize()) * 4 != colour.getSize())

@@ -95,7 +95,7 @@ bool farTooShort(const jpeg_decompress_struct& info, uint64_t bytes)
     return bytes * 8 * SHORTFALL_FACTOR < leastBits;
 }
 
-enum DecodeResult { decoded, libraryError, tooLarge, tooShort, outOfMemory };
+enum DecodeResult { decoded, libraryError, tooLarge, tooShort, outOfMemory, notAdmitted };
 
 // Everything the decoder touches lives here, outside the frame that calls setjmp, so nothing the
 // jump skips needs destroying and no variable changed after setjmp is lost by it.
@@ -112,7 +112,8 @@ struct DecodeState {
 
 // Plain C from here to the end: no object with a destructor, no exception. On any result but
 // decoded the decompressor is destroyed and no pixel buffer remains.
-DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, bool greyscale)
+DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, bool greyscale,
+                    const JPEGLoader::PixelAdmission& admit)
 {
     state->info.err = jpeg_std_error(&state->error.standard);
     state->error.standard.error_exit = jpegErrorExit;
@@ -154,6 +155,11 @@ DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, 
     if (static_cast<uint64_t>(state->width) * state->height > JPEGLoader::maximumPixels) {
         jpeg_destroy_decompress(&state->info);
         return tooLarge;
+    }
+    // The admission neither throws nor jumps: nothing is skipped past here.
+    if (admit && !admit(stride * state->height)) {
+        jpeg_destroy_decompress(&state->info);
+        return notAdmitted;
     }
     state->pixels = static_cast<unsigned char*>(std::malloc(stride * state->height));
     if (!state->pixels) {
@@ -235,7 +241,7 @@ std::string openFailure(const std::string& file, const std::string& cause)
 }
 }
 
-Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale)
+Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale, const PixelAdmission& admit)
 {
     DecodeResult result;
     std::unique_ptr<DecodeState> state(new DecodeState());
@@ -259,7 +265,7 @@ Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale)
                           MAXIMUM_SCANS);
             result = libraryError;
         } else {
-            result = decode(state.get(), bytes, greyscale);
+            result = decode(state.get(), bytes, greyscale, admit);
         }
     }
 
@@ -271,6 +277,8 @@ Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale)
                           state->greyscale);
     case outOfMemory:
         return Failure{"JPEGLoader() - Out of memory while allocating texture data."};
+    case notAdmitted:
+        return Failure{"JPEGLoader() - Decoding \"" + file + "\" was stopped."};
     case tooLarge:
         why = "Image of " + ::toString(static_cast<int>(state->width)) + "x" +
               ::toString(static_cast<int>(state->height)) + " pixels is larger than the limit of " +

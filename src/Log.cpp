@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <sstream>
+#include <type_traits>
 
 #include "StringUtil.h"
 
@@ -15,6 +17,27 @@ const LogEnd logEnd = {};
 
 namespace {
 const char* const LOG_FILE_NAME = "kelvo.log";
+
+// The lines the calling thread keeps back (LogDeferral), or null when it writes to the log.
+thread_local DeferredLogLines* deferring = nullptr;
+}
+
+void DeferredLogLines::replay()
+{
+    std::vector<Line> pending;
+    pending.swap(lines);
+    for (const Line& line : pending)
+        KELVO_LOG_AS(line.source, line.level) << line.text << logEnd;
+}
+
+LogDeferral::LogDeferral(DeferredLogLines& lines) : previous(deferring)
+{
+    deferring = &lines;
+}
+
+LogDeferral::~LogDeferral()
+{
+    deferring = previous;
 }
 
 std::string sourceBaseName(const std::string& path)
@@ -97,6 +120,20 @@ template <typename T> void Log::writeUnfiltered(const T& piece, bool toFile)
 
 template <typename T> void Log::writePiece(const T& piece)
 {
+    if (deferring) {
+        if (deferring->lines.empty())
+            return;
+        std::string& text = deferring->lines.back().text;
+        if constexpr (std::is_arithmetic_v<T>) {
+            // Formatted as the standard output stream formats it.
+            std::ostringstream number;
+            number << piece;
+            text += number.str();
+        } else {
+            text += piece;
+        }
+        return;
+    }
     if (isLoggable())
         writeUnfiltered(piece, true);
 }
@@ -182,6 +219,9 @@ bool Log::isLoggable() const
 
 bool Log::admits(LogLevel level)
 {
+    // Kept back whenever its replay could write or count it; the replay decides.
+    if (deferring)
+        return level <= threshold || level == LogLevel::warning || level == LogLevel::error;
     currentLevel = level;
     if (isLoggable())
         return true;
@@ -194,6 +234,10 @@ bool Log::admits(LogLevel level)
 
 Log& Log::operator<<(const LogContext& context)
 {
+    if (deferring) {
+        deferring->lines.push_back({context.getLevel(), context.getSource(), std::string()});
+        return *this;
+    }
     currentLevel = context.getLevel();
     if (isLoggable()) {
         writeUnfiltered("[", true);
@@ -241,6 +285,8 @@ Log& Log::operator<<(double value)
 
 Log& Log::operator<<(const LogEnd&)
 {
+    if (deferring)
+        return *this;
     if (isLoggable()) {
         writeUnfiltered("\n", true);
         // Every line reaches the file as it ends, so the file is complete on every way out.

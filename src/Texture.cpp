@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GLErrors.h"
+#include "JPEGBatch.h"
 #include "JPEGLoader.h"
 #include "Log.h"
 #include "StringUtil.h"
@@ -117,11 +118,21 @@ void Texture::loadTexture(std::string file)
 
 Result<Texture*> Texture::load(const std::string& file)
 {
+    return loadPicture(file, [&file] { return JPEGLoader::load(file, false); });
+}
+
+Result<Texture*> Texture::loadDecoded(const std::string& file, JPEGBatch& pictures)
+{
+    return loadPicture(file, [&pictures] { return pictures.takeNext(); });
+}
+
+Result<Texture*> Texture::loadPicture(const std::string& file, const std::function<Result<JPEGLoader>()>& decode)
+{
     if (name.empty())
         name = file;
     const std::string failed = "loadTexture() - Failed to load \"" + file + "\". ";
     try {
-        Result<JPEGLoader> loader = JPEGLoader::load(file, false);
+        Result<JPEGLoader> loader = decode();
         if (!loader)
             return Failure{failed + "Exception: " + JPEGLoaderException(loader.failure()).what()};
         if (mipmapping)

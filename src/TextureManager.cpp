@@ -44,8 +44,18 @@ void TextureManager::loadCreated(Texture* texture, const std::string& file)
 
 Result<Texture*> TextureManager::load(Texture* texture, const std::string& file)
 {
+    return keepIfLoaded(texture, [texture, &file] { return texture->load(file); });
+}
+
+Result<Texture*> TextureManager::load(Texture* texture, const std::string& file, JPEGBatch& pictures)
+{
+    return keepIfLoaded(texture, [texture, &file, &pictures] { return texture->loadDecoded(file, pictures); });
+}
+
+Result<Texture*> TextureManager::keepIfLoaded(Texture* texture, const std::function<Result<Texture*>()>& load)
+{
     try {
-        Result<Texture*> loaded = texture->load(file);
+        Result<Texture*> loaded = load();
         if (!loaded)
             drop(texture);
         return loaded;

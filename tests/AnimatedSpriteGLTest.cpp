@@ -212,6 +212,42 @@ TEST_F(AnimatedSpriteTest, UnreadableFirstImageFailsAndALaterOneEndsTheSequence)
     EXPECT_FALSE(manager.exists("part3.jpg"));
 }
 
+TEST_F(AnimatedSpriteTest, LogLinesComeInTheOrderOfLookingForAndLoadingEachImageInTurn)
+{
+    // seq1 loads with the decoder's warning about its cut end; looking for seq3 finds two files
+    // that match it ignoring case, which ends the sequence with a warning of its own.
+    std::vector<unsigned char> detail(64 * 64 * 3);
+    for (size_t i = 0; i < detail.size(); ++i)
+        detail[i] = static_cast<unsigned char>(i * 13 % 256);
+    writeJpeg(path("whole.jpg"), 64, 64, 3, detail, 90);
+    const std::string whole = readFile(path("whole.jpg"));
+    writeFile("seq1.jpg", whole.substr(0, whole.size() * 3 / 4));
+    image("seq2.jpg", 8, 8, GREEN);
+    image("SEQ3.jpg", 8, 8, BLUE);
+    image("Seq3.jpg", 8, 8, BLUE);
+
+    LogCapture log;
+    AnimatedSprite sprite;
+    loaded(sprite, "seq");
+    EXPECT_EQ(sprite.getFrameCount(), 2);
+    const std::string text = log.text();
+    const std::string::size_type cut = foundAt(text, "Premature end of JPEG file");
+    const std::string::size_type probe = foundAt(text, "several files match it ignoring case");
+    EXPECT_LT(cut, probe) << text;
+    EXPECT_EQ(log.warnings(), 2);
+
+    // A broken image ends the sequence before the next one is looked for: its case warning never
+    // comes.
+    writeFile("stop1.jpg", "broken");
+    image("STOP2.jpg", 8, 8, BLUE);
+    image("Stop2.jpg", 8, 8, BLUE);
+    log.clear();
+    AnimatedSprite stopped;
+    stopped.setTextureManager(&manager);
+    EXPECT_THROW(stopped.loadImageSequence("stop"), AnimatedSpriteException);
+    EXPECT_EQ(log.text().find("several files match"), std::string::npos) << log.text();
+}
+
 TEST_F(AnimatedSpriteTest, ASecondSequenceIsAppended)
 {
     image("a1.jpg", 8, 8, RED);

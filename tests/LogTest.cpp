@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+
 #include "Exception.h"
 #include "TestSupport.h"
 
@@ -242,4 +245,59 @@ TEST(Quoting, ShortValuesAreQuotedWholeAndLongOnesByTheirBeginningAndLength)
         EXPECT_EQ(quoted(c.value), c.quoted) << c.value.size();
         EXPECT_EQ(clipped(c.value), c.clipped) << c.value.size();
     }
+}
+
+TEST(LogDeferral, AnotherThreadsLinesComeOutAtTheirReplayInOrderAndAreCountedThen)
+{
+    LogCapture log;
+    Log::getInstance()->setLevel(LogLevel::info);
+    DeferredLogLines lines;
+    std::thread worker([&lines] {
+        LogDeferral deferral(lines);
+        KELVO_LOG(LogLevel::warning) << "first " << 3 << " " << 7L << " " << 0.25 << logEnd;
+        KELVO_LOG(LogLevel::debug) << "below the threshold" << logEnd;
+        KELVO_LOG(LogLevel::error) << std::string("second") << logEnd;
+    });
+    worker.join();
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(log.errors() + log.warnings(), 0);
+
+    KELVO_LOG(LogLevel::info) << "written at once" << logEnd;
+    lines.replay();
+    EXPECT_EQ(log.text(), "[info] logtest::written at once\n[warning] logtest::first 3 7 0.25\n"
+                          "[error] logtest::second\n");
+    EXPECT_EQ(log.errors(), 1);
+    EXPECT_EQ(log.warnings(), 1);
+    EXPECT_TRUE(lines.empty());
+
+    // The threshold at the replay decides: a kept warning below it is counted, not written.
+    std::thread quiet([&lines] {
+        LogDeferral deferral(lines);
+        KELVO_LOG(LogLevel::warning) << "filtered" << logEnd;
+    });
+    quiet.join();
+    Log::getInstance()->setLevel(LogLevel::error);
+    lines.replay();
+    EXPECT_EQ(log.text().find("filtered"), std::string::npos);
+    EXPECT_EQ(log.warnings(), 2);
+}
+
+TEST(LogDeferral, ScopesNestAndTheThreadWritesAgainAfterThem)
+{
+    LogCapture log;
+    Log::getInstance()->setLevel(LogLevel::info);
+    DeferredLogLines outer;
+    {
+        LogDeferral keepOuter(outer);
+        DeferredLogLines inner;
+        {
+            LogDeferral keepInner(inner);
+            KELVO_LOG(LogLevel::info) << "inner" << logEnd;
+        }
+        KELVO_LOG(LogLevel::info) << "outer" << logEnd;
+        inner.replay();  // into the outer scope, after its own line
+    }
+    KELVO_LOG(LogLevel::info) << "written" << logEnd;
+    outer.replay();
+    EXPECT_EQ(log.text(), "[info] logtest::written\n[info] logtest::outer\n[info] logtest::inner\n");
 }

@@ -1,0 +1,81 @@
+#ifndef KELVO_JPEGBATCH_H
+#define KELVO_JPEGBATCH_H
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "JPEGLoader.h"
+#include "Log.h"
+#include "Result.h"
+
+// Several pictures decoded on worker threads while their caller uploads the ones before them: for
+// a loader of many pictures at once (an image sequence, a picture and its alpha), whose time is
+// mostly decoding. The caller takes the pictures in the order they were named, each as
+// JPEGLoader::load returns it; what decoding one logs is logged as it is taken, so the log reads as
+// if the pictures were loaded one after the other, and a picture never taken (the caller stopped at
+// a failure) leaves no line. Workers run a few pictures ahead of the caller, and the pixels waiting
+// to be taken stay within a budget, so a long sequence of large pictures holds little more memory
+// than loading them one by one. Lives within one call of its creator; used by one thread.
+class JPEGBatch {
+public:
+    struct Picture {
+        std::string file;  // a resource name
+        bool greyscale;
+    };
+
+    // Pixel bytes that decoded pictures may hold while they wait to be taken. The picture the
+    // caller waits for is decoded whatever its size, so one larger than this still loads.
+    static constexpr uint64_t waitingBytesBudget = 64ull * 1024 * 1024;
+
+    // Starts decoding pictures at once, with budget pixel bytes for those waiting to be taken.
+    explicit JPEGBatch(std::vector<Picture> pictures, uint64_t budget = waitingBytesBudget);
+    // Stops the workers and waits for them; pictures not taken are dropped with their lines.
+    ~JPEGBatch();
+    JPEGBatch(const JPEGBatch&) = delete;
+    JPEGBatch& operator=(const JPEGBatch&) = delete;
+
+    size_t size() const { return pictures.size(); }
+    // The next picture in order, once decoded, as JPEGLoader::load returns it, or the exception its
+    // decoding threw; its lines are logged first. Only size() pictures can be taken.
+    Result<JPEGLoader> takeNext();
+    // The most pixel bytes that decoded pictures held at once while waiting to be taken, the one
+    // the caller waited for among them.
+    uint64_t peakWaitingBytes() const;
+
+private:
+    struct Slot {
+        std::optional<Result<JPEGLoader>> picture;
+        std::exception_ptr thrown;
+        DeferredLogLines lines;
+        uint64_t bytes = 0;  // pixel bytes admitted for the picture
+        bool done = false;
+    };
+
+    void work();
+    // Whether picture index may allocate bytes of pixels now; waits until it may or the batch stops.
+    bool admit(size_t index, uint64_t bytes);
+
+    const std::vector<Picture> pictures;
+    std::vector<Slot> slots;  // one per picture, filled by the worker that decodes it
+    const uint64_t budget;    // bytes
+    size_t lookahead;         // pictures a worker may start beyond the next one to be taken
+
+    mutable std::mutex mutex;  // guards everything below and the slots
+    std::condition_variable changed;
+    size_t nextToStart = 0;
+    size_t nextToTake = 0;
+    uint64_t waitingBytes = 0;
+    uint64_t peakBytes = 0;
+    bool stopping = false;
+
+    std::vector<std::thread> workers;  // last, so that they start once everything above exists
+};
+
+#endif

@@ -1,0 +1,125 @@
+#include "JPEGBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "JpegWriter.h"
+#include "ResourceLoader.h"
+#include "TestSupport.h"
+
+namespace {
+class JPEGBatchTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        ResourceLoader::setResourcePath("");
+    }
+
+    // A side × side picture whose pixels differ from one another, so that a mix-up shows.
+    void picture(const std::string& name, int side, int seed)
+    {
+        std::vector<unsigned char> pixels(static_cast<size_t>(side) * side * 3);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<unsigned char>((i * 7 + static_cast<size_t>(seed) * 31) % 251);
+        writeJpeg(path(name), side, side, 3, pixels, 90);
+    }
+};
+
+// What a load gave, as one line: the failure's message, or the size and a digest of the pixels.
+std::string outcome(Result<JPEGLoader>& loaded)
+{
+    if (!loaded)
+        return "failed: " + loaded.failure();
+    Fnv1a digest;
+    digest.add(loaded->getPixels(), loaded->getSize());
+    return std::to_string(loaded->getWidth()) + "x" + std::to_string(loaded->getHeight()) + "x" +
+           std::to_string(loaded->getComponents()) + " " + std::to_string(digest.hash);
+}
+}
+
+TEST_F(JPEGBatchTest, PicturesAndLogLinesAreThoseOfLoadingThemOneByOne)
+{
+    picture("first.jpg", 16, 1);
+    picture("second.jpg", 24, 2);
+    writeFile("broken.jpg", "not a jpeg");
+    const std::string whole = readFile(path("second.jpg"));
+    writeFile("cut.jpg", whole.substr(0, whole.size() * 3 / 4));  // loads, with the library's warning
+    picture("Cased.jpg", 8, 3);                                   // found ignoring case, with a note
+    const std::vector<JPEGBatch::Picture> pictures = {
+        {"first.jpg", false}, {"missing.jpg", false}, {"broken.jpg", false}, {"cut.jpg", false},
+        {"second.jpg", true}, {"cased.jpg", false},   {"first.jpg", false},
+    };
+
+    std::vector<std::string> oneByOne;
+    std::string oneByOneLog;
+    int errors;
+    int warnings;
+    {
+        LogCapture log;
+        for (const JPEGBatch::Picture& p : pictures) {
+            Result<JPEGLoader> loaded = JPEGLoader::load(p.file, p.greyscale);
+            oneByOne.push_back(outcome(loaded));
+        }
+        oneByOneLog = log.text();
+        errors = log.errors();
+        warnings = log.warnings();
+    }
+    // The table makes every kind of line: an error of each failure, a warning, an info note.
+    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(warnings, 1);
+    foundAt(oneByOneLog, "[info] resourceloader::readResourceFile() - \"cased.jpg\" does not exist");
+
+    LogCapture log;
+    JPEGBatch batch(pictures);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Result<JPEGLoader> loaded = batch.takeNext();
+        EXPECT_EQ(outcome(loaded), oneByOne[i]) << pictures[i].file;
+    }
+    EXPECT_EQ(log.text(), oneByOneLog);
+    EXPECT_EQ(log.errors(), errors);
+    EXPECT_EQ(log.warnings(), warnings);
+    EXPECT_FALSE(batch.takeNext()) << "nothing is left to take";
+}
+
+TEST_F(JPEGBatchTest, PicturesNeverTakenLeaveNoLine)
+{
+    writeFile("bad1.jpg", "not a jpeg");
+    writeFile("bad2.jpg", "not a jpeg either");
+    LogCapture log;
+    {
+        JPEGBatch batch({{"bad1.jpg", false}, {"bad2.jpg", false}, {"absent.jpg", false}});
+        EXPECT_FALSE(batch.takeNext());
+    }
+    foundAt(log.text(), "bad1.jpg");
+    EXPECT_EQ(log.text().find("bad2.jpg"), std::string::npos) << log.text();
+    EXPECT_EQ(log.text().find("absent.jpg"), std::string::npos) << log.text();
+    EXPECT_EQ(log.errors(), 1);
+}
+
+TEST_F(JPEGBatchTest, WaitingPicturesStayWithinTheBudgetYetOneLargerThanItLoads)
+{
+    // 16 KB of pixels each, and one of 64 KB, against a budget of 40 KB.
+    const uint64_t budget = 40 * 1024;
+    const uint64_t largest = 128 * 128 * 4;
+    picture("small.jpg", 64, 1);
+    picture("large.jpg", 128, 2);
+    std::vector<JPEGBatch::Picture> pictures(24, {"small.jpg", false});
+    pictures[12].file = "large.jpg";
+
+    JPEGBatch batch(pictures, budget);
+    // The workers get as far ahead as they may before anything is taken. The bound below holds
+    // however far they got; the pause gives them the chance to break it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Result<JPEGLoader> loaded = batch.takeNext();
+        ASSERT_TRUE(loaded) << i << ": " << loaded.failure();
+        EXPECT_EQ(loaded->getWidth(), i == 12 ? 128 : 64) << i;
+    }
+    EXPECT_GT(batch.peakWaitingBytes(), 0u);
+    EXPECT_LE(batch.peakWaitingBytes(), budget + largest);
+}
