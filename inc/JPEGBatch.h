@@ -20,9 +20,9 @@
 // mostly decoding. The caller takes the pictures in the order they were named, each as
 // JPEGLoader::load returns it; what decoding one logs is logged as it is taken, so the log reads as
 // if the pictures were loaded one after the other, and a picture never taken (the caller stopped at
-// a failure) leaves no line. Workers run a few pictures ahead of the caller, and the pixels waiting
-// to be taken stay within a budget, so a long sequence of large pictures holds little more memory
-// than loading them one by one. Lives within one call of its creator; used by one thread.
+// a failure) leaves no line. Workers run a few pictures ahead of the caller, and the memory of the
+// pictures ahead (their files' bytes while they decode, then their pixels) stays within a budget,
+// so a long sequence of large pictures holds little more memory than loading them one by one. Lives within one call of its creator; used by one thread.
 class JPEGBatch {
 public:
     struct Picture {
@@ -30,11 +30,12 @@ public:
         bool greyscale;
     };
 
-    // Pixel bytes that decoded pictures may hold while they wait to be taken. The picture the
-    // caller waits for is decoded whatever its size, so one larger than this still loads.
+    // Bytes that the pictures ahead of the caller may hold: files being decoded, and pixels waiting
+    // to be taken. The picture the caller waits for is loaded whatever its size, so one larger
+    // than this still loads.
     static constexpr uint64_t waitingBytesBudget = 64ull * 1024 * 1024;
 
-    // Starts decoding pictures at once, with budget pixel bytes for those waiting to be taken.
+    // Starts decoding pictures at once, with budget bytes for those ahead of the caller.
     explicit JPEGBatch(std::vector<Picture> pictures, uint64_t budget = waitingBytesBudget);
     // Stops the workers and waits for them; pictures not taken are dropped with their lines.
     ~JPEGBatch();
@@ -45,8 +46,8 @@ public:
     // The next picture in order, once decoded, as JPEGLoader::load returns it, or the exception its
     // decoding threw; its lines are logged first. Only size() pictures can be taken.
     Result<JPEGLoader> takeNext();
-    // The most pixel bytes that decoded pictures held at once while waiting to be taken, the one
-    // the caller waited for among them.
+    // The most bytes that the pictures of the batch held at once (files being decoded, pixels
+    // waiting to be taken), the one the caller waited for among them.
     uint64_t peakWaitingBytes() const;
 
 private:
@@ -54,12 +55,12 @@ private:
         std::optional<Result<JPEGLoader>> picture;
         std::exception_ptr thrown;
         DeferredLogLines lines;
-        uint64_t bytes = 0;  // pixel bytes admitted for the picture
+        uint64_t bytes = 0;  // admitted: file and pixels while it loads, then its pixels alone
         bool done = false;
     };
 
     void work();
-    // Whether picture index may allocate bytes of pixels now; waits until it may or the batch stops.
+    // Whether picture index may allocate bytes now; waits until it may or the batch stops.
     bool admit(size_t index, uint64_t bytes);
 
     const std::vector<Picture> pictures;

@@ -24,15 +24,16 @@ public:
     // Images above this many pixels are refused before anything is allocated for them.
     static constexpr uint64_t maximumPixels = 64ull * 1024 * 1024;
 
-    // Asked for the bytes of a picture's pixels before they are allocated; false stops the decode.
-    using PixelAdmission = std::function<bool(uint64_t bytes)>;
+    // Asked for bytes before the loader allocates them, for the file's contents and then for the
+    // picture's pixels; false stops the load.
+    using MemoryAdmission = std::function<bool(uint64_t bytes)>;
 
     // The picture in file (a resource name); for a file that cannot be opened or decoded, or a
     // picture there is no memory for, the message of the JPEGLoaderException the constructor throws,
     // logged as an error. Safe on any thread that keeps its log lines back (LogDeferral); admit,
-    // when given, may stop the decode before the pixels are allocated, with a failure that is
-    // not logged.
-    static Result<JPEGLoader> load(const std::string& file, bool greyscale, const PixelAdmission& admit = nullptr);
+    // when given, may stop the load before the file is read or the pixels are allocated, with a
+    // failure that is not logged.
+    static Result<JPEGLoader> load(const std::string& file, bool greyscale, const MemoryAdmission& admit = nullptr);
     // The same, throwing JPEGLoaderException.
     JPEGLoader(const std::string& file, bool greyscale);
     JPEGLoader(JPEGLoader&&) = default;

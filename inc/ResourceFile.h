@@ -28,6 +28,9 @@ public:
     // what is actually read, never with a size taken from the file's contents. False when
     // reading fails; errno then says why.
     bool readToEnd(std::vector<uint8_t>& bytes);
+    // Bytes from the current position to the end as the system tells them now (a file may still
+    // grow or shrink); 0 when it cannot tell.
+    uint64_t bytesLeft() const;
     bool isOpen() const { return descriptor >= 0; }
 
 private:

@@ -65,6 +65,10 @@ void JPEGBatch::work()
         {
             std::lock_guard<std::mutex> lock(mutex);
             Slot& slot = slots[index];
+            // The file's bytes went with the load; only the pixels wait to be taken.
+            const uint64_t kept = std::min<uint64_t>(picture && *picture ? (*picture)->getSize() : 0, slot.bytes);
+            waitingBytes -= slot.bytes - kept;
+            slot.bytes = kept;
             if (picture)
                 slot.picture.emplace(std::move(*picture));
             slot.thrown = thrown;
@@ -84,7 +88,7 @@ bool JPEGBatch::admit(size_t index, uint64_t bytes)
         return false;
     waitingBytes += bytes;
     peakBytes = std::max(peakBytes, waitingBytes);
-    slots[index].bytes = bytes;
+    slots[index].bytes += bytes;
     return true;
 }
 

@@ -113,7 +113,7 @@ struct DecodeState {
 // Plain C from here to the end: no object with a destructor, no exception. On any result but
 // decoded the decompressor is destroyed and no pixel buffer remains.
 DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, bool greyscale,
-                    const JPEGLoader::PixelAdmission& admit)
+                    const JPEGLoader::MemoryAdmission& admit)
 {
     state->info.err = jpeg_std_error(&state->error.standard);
     state->error.standard.error_exit = jpegErrorExit;
@@ -224,6 +224,12 @@ int countScans(const std::vector<unsigned char>& bytes)
     return scans;
 }
 
+// The failure of a load its admission stopped; never logged.
+std::string stopped(const std::string& file)
+{
+    return "JPEGLoader() - Loading \"" + file + "\" was stopped.";
+}
+
 // The message of the loader's exception for an image that cannot be opened, logged with the
 // resource loader's message (cause).
 std::string openFailure(const std::string& file, const std::string& cause)
@@ -241,7 +247,7 @@ std::string openFailure(const std::string& file, const std::string& cause)
 }
 }
 
-Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale, const PixelAdmission& admit)
+Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale, const MemoryAdmission& admit)
 {
     DecodeResult result;
     std::unique_ptr<DecodeState> state(new DecodeState());
@@ -254,6 +260,8 @@ Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale, con
             Result<ResourceFile> input = ResourceLoader::readResourceFile(file);
             if (!input)
                 return Failure{openFailure(file, input.failure())};
+            if (admit && !admit(input->bytesLeft()))
+                return Failure{stopped(file)};
             read = input->readToEnd(bytes);
         }
         fileSize = bytes.size();
@@ -278,7 +286,7 @@ Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale, con
     case outOfMemory:
         return Failure{"JPEGLoader() - Out of memory while allocating texture data."};
     case notAdmitted:
-        return Failure{"JPEGLoader() - Decoding \"" + file + "\" was stopped."};
+        return Failure{stopped(file)};
     case tooLarge:
         why = "Image of " + ::toString(static_cast<int>(state->width)) + "x" +
               ::toString(static_cast<int>(state->height)) + " pixels is larger than the limit of " +

@@ -34,18 +34,22 @@ ResourceFile::~ResourceFile()
         close(descriptor);
 }
 
+uint64_t ResourceFile::bytesLeft() const
+{
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    const off_t at = lseek(descriptor, 0, SEEK_CUR);
+    return at >= 0 && status.st_size > at ? static_cast<uint64_t>(status.st_size - at) : 0;
+}
+
 bool ResourceFile::readToEnd(std::vector<uint8_t>& bytes)
 {
     // Read straight into bytes, with room for what the system says is left and one byte more, so
     // that the end shows as a read that gives nothing without growing bytes. The size is only a
     // hint: reading goes on to the real end, and bytes keep only what was read.
-    size_t room = BLOCK;
-    struct stat status;
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        const off_t at = lseek(descriptor, 0, SEEK_CUR);
-        if (at >= 0)
-            room = static_cast<size_t>(std::max<off_t>(status.st_size - at, 0)) + 1;
-    }
+    const uint64_t left = bytesLeft();
+    const size_t room = left > 0 ? static_cast<size_t>(left) + 1 : BLOCK;
     size_t used = bytes.size();
     bytes.resize(used + room);
     for (;;) {

@@ -108,6 +108,8 @@ TEST_F(JPEGBatchTest, WaitingPicturesStayWithinTheBudgetYetOneLargerThanItLoads)
     const uint64_t largest = 128 * 128 * 4;
     picture("small.jpg", 64, 1);
     picture("large.jpg", 128, 2);
+    const uint64_t largestFile = readFile(path("large.jpg")).size();
+    ASSERT_GT(largestFile, readFile(path("small.jpg")).size());
     std::vector<JPEGBatch::Picture> pictures(24, {"small.jpg", false});
     pictures[12].file = "large.jpg";
 
@@ -120,6 +122,25 @@ TEST_F(JPEGBatchTest, WaitingPicturesStayWithinTheBudgetYetOneLargerThanItLoads)
         ASSERT_TRUE(loaded) << i << ": " << loaded.failure();
         EXPECT_EQ(loaded->getWidth(), i == 12 ? 128 : 64) << i;
     }
+    // Beyond the budget only the picture the caller waits for: its file while it decodes, and its
+    // pixels.
     EXPECT_GT(batch.peakWaitingBytes(), 0u);
-    EXPECT_LE(batch.peakWaitingBytes(), budget + largest);
+    EXPECT_LE(batch.peakWaitingBytes(), budget + largest + largestFile);
+}
+
+TEST_F(JPEGBatchTest, FilesBeingDecodedCountAgainstTheBudget)
+{
+    // A small picture in a large file: 100 KB after the picture's end, which the decoder never
+    // reads but the loader holds while it decodes.
+    std::string bytes = jpegBytes(8, 8, 3, solidPixels(8, 8, {10, 20, 30}));
+    bytes += std::string(100 * 1024, '\0');
+    writeFile("padded.jpg", bytes);
+    const uint64_t budget = 40 * 1024;
+
+    JPEGBatch batch(std::vector<JPEGBatch::Picture>(16, {"padded.jpg", false}), budget);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (size_t i = 0; i < batch.size(); ++i)
+        ASSERT_TRUE(batch.takeNext()) << i;
+    EXPECT_GE(batch.peakWaitingBytes(), bytes.size());
+    EXPECT_LE(batch.peakWaitingBytes(), budget + bytes.size() + 8 * 8 * 4);
 }
