@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "HostileFiles.h"
 #include "JpegWriter.h"
 #include "ResourceLoader.h"
 #include "TestSupport.h"
@@ -143,4 +144,50 @@ TEST_F(JPEGBatchTest, FilesBeingDecodedCountAgainstTheBudget)
         ASSERT_TRUE(batch.takeNext()) << i;
     EXPECT_GE(batch.peakWaitingBytes(), bytes.size());
     EXPECT_LE(batch.peakWaitingBytes(), budget + bytes.size() + 8 * 8 * 4);
+}
+
+TEST_F(JPEGBatchTest, HostileCutAndDamagedPicturesComeOutAsTheyDoAlone)
+{
+    // The fuzz targets' hostile pictures, every eighth prefix of a valid picture and copies of it
+    // with a byte flipped, each as colour and as grey.
+    std::vector<JPEGBatch::Picture> pictures;
+    for (const HostileFile& hostile : hostileFiles()) {
+        if (hostile.target != "jpeg")
+            continue;
+        writeFile(hostile.name, hostile.make());
+        pictures.push_back({hostile.name, false});
+        pictures.push_back({hostile.name, true});
+    }
+    picture("valid.jpg", 32, 5);
+    const std::string valid = readFile(path("valid.jpg"));
+    for (int eighth = 1; eighth < 8; ++eighth) {
+        const std::string name = "cut" + std::to_string(eighth) + ".jpg";
+        writeFile(name, valid.substr(0, valid.size() * eighth / 8));
+        pictures.push_back({name, eighth % 2 == 0});
+    }
+    for (size_t at : {size_t{2}, size_t{20}, valid.size() / 3, valid.size() / 2, valid.size() - 3}) {
+        std::string damaged = valid;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        const std::string name = "flipped" + std::to_string(at) + ".jpg";
+        writeFile(name, damaged);
+        pictures.push_back({name, at % 2 == 0});
+    }
+
+    std::vector<std::string> alone;
+    std::string aloneLog;
+    {
+        LogCapture log;
+        for (const JPEGBatch::Picture& p : pictures) {
+            Result<JPEGLoader> loaded = JPEGLoader::load(p.file, p.greyscale);
+            alone.push_back(outcome(loaded));
+        }
+        aloneLog = log.text();
+    }
+    LogCapture log;
+    JPEGBatch batch(pictures);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Result<JPEGLoader> loaded = batch.takeNext();
+        EXPECT_EQ(outcome(loaded), alone[i]) << pictures[i].file;
+    }
+    EXPECT_EQ(log.text(), aloneLog);
 }

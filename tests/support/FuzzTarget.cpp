@@ -3,10 +3,8 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -20,7 +18,6 @@
 #include "Environment.h"
 #include "FontSet.h"
 #include "GLErrors.h"
-#include "JPEGBatch.h"
 #include "JPEGLoader.h"
 #include "KeyframedActor.h"
 #include "Log.h"
@@ -144,40 +141,14 @@ void read3ds(FuzzOutcome& outcome, const std::string& file)
         scene.drawFirstFrame(outcome);
 }
 
-// Whether two decodes of one file gave the same: the same refusal, or the same picture.
-bool sameDecode(Result<JPEGLoader>& one, Result<JPEGLoader>& other)
-{
-    if (!one || !other)
-        return !one && !other && one.failure() == other.failure();
-    return one->getWidth() == other->getWidth() && one->getHeight() == other->getHeight() &&
-           one->getComponents() == other->getComponents() &&
-           std::memcmp(one->getPixels(), other->getPixels(), one->getSize()) == 0;
-}
-
-// A picture decoded as a texture's colour and as an alpha companion's grey, one after the other
-// and then side by side on worker threads, as a texture with its alpha is: both ways must give the
-// same.
+// A picture decoded as a texture's colour and as an alpha companion's grey.
 void readJpeg(FuzzOutcome& outcome, const std::string& file)
 {
-    std::vector<Result<JPEGLoader>> alone;
-    alone.push_back(JPEGLoader::load(file, false));
-    alone.push_back(JPEGLoader::load(file, true));
     FuzzOutcome colour, alpha;
-    // Refused as the loader's throwing form refuses.
-    for (size_t i = 0; i < alone.size(); ++i)
-        refuseOwn(i == 0 ? colour : alpha, [&] {
-            if (!alone[i])
-                throw JPEGLoaderException(alone[i].failure());
-        });
+    refuseOwn(colour, [&] { JPEGLoader loader(file, false); });
+    refuseOwn(alpha, [&] { JPEGLoader loader(file, true); });
     outcome.loaded = colour.loaded && alpha.loaded;
     outcome.refusal = colour.refusal.empty() ? alpha.refusal : colour.refusal;
-
-    JPEGBatch batch({{file, false}, {file, true}});
-    for (Result<JPEGLoader>& expected : alone) {
-        Result<JPEGLoader> picture = batch.takeNext();
-        if (!sameDecode(picture, expected))
-            throw std::logic_error("runFuzzTarget: a picture decoded beside another differs from one decoded alone");
-    }
 }
 
 void readTimeline(FuzzOutcome& outcome, const std::string& file)
