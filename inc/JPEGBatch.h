@@ -13,7 +13,15 @@
 
 #include "JPEGLoader.h"
 #include "Log.h"
+#include "MipmapChain.h"
 #include "Result.h"
+
+// A picture as JPEGLoader::load returns it and, when it was asked for and the picture's sides are
+// powers of two, the mipmap chain below it, made where the picture was decoded.
+struct DecodedPicture {
+    Result<JPEGLoader> picture;
+    std::optional<MipmapChain> chain;
+};
 
 // Several pictures decoded on worker threads while their caller uploads the ones before them: for
 // a loader of many pictures at once (an image sequence, a picture and its alpha), whose time is
@@ -28,11 +36,12 @@ public:
     struct Picture {
         std::string file;  // a resource name
         bool greyscale;
+        bool mipmapChain = false;  // its chain made on the worker too, for a mipmapped texture
     };
 
     // Bytes that the pictures ahead of the caller may hold: files being decoded, and pixels waiting
-    // to be taken. The picture the caller waits for is loaded whatever its size, so one larger
-    // than this still loads.
+    // to be taken (a mipmap chain a third more). The picture the caller waits for is loaded
+    // whatever its size, so one larger than this still loads.
     static constexpr uint64_t waitingBytesBudget = 64ull * 1024 * 1024;
 
     // Starts decoding pictures at once, with budget bytes for those ahead of the caller.
@@ -45,7 +54,7 @@ public:
     size_t size() const { return pictures.size(); }
     // The next picture in order, once decoded, as JPEGLoader::load returns it, or the exception its
     // decoding threw; its lines are logged first. Only size() pictures can be taken.
-    Result<JPEGLoader> takeNext();
+    DecodedPicture takeNext();
     // The most bytes that the pictures of the batch held at once (files being decoded, pixels
     // waiting to be taken), the one the caller waited for among them.
     uint64_t peakWaitingBytes() const;
@@ -53,6 +62,7 @@ public:
 private:
     struct Slot {
         std::optional<Result<JPEGLoader>> picture;
+        std::optional<MipmapChain> chain;
         std::exception_ptr thrown;
         DeferredLogLines lines;
         uint64_t bytes = 0;  // admitted: file and pixels while it loads, then its pixels alone

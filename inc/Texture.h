@@ -9,7 +9,8 @@
 #include "Result.h"
 
 class JPEGBatch;
-class JPEGLoader;
+class MipmapChain;
+struct DecodedPicture;
 
 class TextureException : public Exception {
 public:
@@ -43,10 +44,12 @@ public:
     virtual void disable();
 
     // The two upload paths: a mipmap chain at the source size, or one level scaled to the nearest
-    // power of two. format is GL_RGB or GL_RGBA; data holds packed rows, top first. A chain whose
-    // sides are powers of two is halved here level by level, averaged as GLU averages, so that no
-    // copy in another layout is made; GLU builds one of any other size.
-    void buildMipmapTexture(int format, int width, int height, const unsigned char* data, int internalFormat);
+    // power of two. format is GL_RGB or GL_RGBA; data holds packed rows, top first. The chain of a
+    // picture whose sides are powers of two is a MipmapChain, averaged as GLU averages: chain when
+    // it is the one of data (made where the picture was decoded), else one made here. GLU builds
+    // the chain of any other size.
+    void buildMipmapTexture(int format, int width, int height, const unsigned char* data, int internalFormat,
+                            const MipmapChain* chain = nullptr);
     void buildTexture(int format, int width, int height, const unsigned char* data, int internalFormat);
 
     void enableAdditiveMode();
@@ -71,12 +74,11 @@ public:
 
 protected:
     // load with the picture of file from decode, which may throw as JPEGLoader::load may.
-    Result<Texture*> loadPicture(const std::string& file, const std::function<Result<JPEGLoader>()>& decode);
+    Result<Texture*> loadPicture(const std::string& file, const std::function<DecodedPicture()>& decode);
     // The texture object this texture uploads into, generated at the first upload.
     unsigned int bindTextureObject();
-    // Levels 0 to 1 × 1 of a picture whose sides are powers of two, each halved from the last and
-    // uploaded as it is.
-    void uploadMipmapChain(int format, int width, int height, const unsigned char* data, int internalFormat);
+    // Levels 0 (data) to 1 × 1 (the last of chain) uploaded.
+    void uploadMipmapChain(int format, const unsigned char* data, const MipmapChain& chain, int internalFormat);
 
     unsigned int textureId;  // OpenGL texture name; 0 until the first upload
     int envMode;             // GL_MODULATE, GL_ADD or GL_BLEND

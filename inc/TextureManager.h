@@ -41,6 +41,7 @@ public:
 
     // The mipmapping choice of textures created from now on.
     void setMipmapping(bool on);
+    bool isMipmapping() const { return mipmapping; }
 
     // Every texture by name, in name order, for owners that change them all.
     const ComponentMap& getTextures() const { return components; }

@@ -106,7 +106,8 @@ void AnimatedSprite::loadImageSequence(std::string prefix)
         }
         if (!exists)
             break;
-        pictures.push_back({std::move(name), false});
+        // The textures' mipmap chains are made beside the decoding too.
+        pictures.push_back({std::move(name), false, textureManager && textureManager->isMipmapping()});
         if (!textureManager)
             break;  // nowhere to keep the images
     }

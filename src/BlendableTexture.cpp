@@ -40,8 +40,8 @@ void BlendableTexture::loadAlphaTexture(std::string colourFile, std::string alph
     // Decoded side by side; the alpha picture is not taken, nor its lines logged, when the colour
     // picture fails.
     JPEGBatch pictures({{colourFile, false}, {alphaFile, true}});
-    JPEGLoader colour = pictures.takeNext().orThrow<JPEGLoaderException>();
-    JPEGLoader alpha = pictures.takeNext().orThrow<JPEGLoaderException>();
+    JPEGLoader colour = pictures.takeNext().picture.orThrow<JPEGLoaderException>();
+    JPEGLoader alpha = pictures.takeNext().picture.orThrow<JPEGLoaderException>();
     try {
         // Equal pixel counts suffice: the two images need not have the same width and height.
         if (static_cast<uint64_t>(alpha.getSize()) * 4 != colour.getSize())

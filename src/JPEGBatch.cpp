@@ -1,6 +1,7 @@
 #include "JPEGBatch.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace {
@@ -62,13 +63,26 @@ void JPEGBatch::work()
                 thrown = std::current_exception();
             }
         }
+        std::optional<MipmapChain> chain;
+        if (picture && *picture && pictures[index].mipmapChain) {
+            const JPEGLoader& decoded = **picture;
+            if (MipmapChain::covers(decoded.getWidth(), decoded.getHeight())) {
+                try {
+                    chain.emplace(decoded.getPixels(), decoded.getWidth(), decoded.getHeight(), decoded.getComponents());
+                } catch (const std::bad_alloc&) {
+                    // The texture makes the chain itself as it uploads.
+                }
+            }
+        }
         {
             std::lock_guard<std::mutex> lock(mutex);
             Slot& slot = slots[index];
-            // The file's bytes went with the load; only the pixels wait to be taken.
-            const uint64_t kept = std::min<uint64_t>(picture && *picture ? (*picture)->getSize() : 0, slot.bytes);
-            waitingBytes -= slot.bytes - kept;
+            // The file's bytes went with the load; the pixels and the chain wait to be taken.
+            const uint64_t kept = (picture && *picture ? (*picture)->getSize() : 0) + (chain ? chain->getByteCount() : 0);
+            waitingBytes = waitingBytes - slot.bytes + kept;
+            peakBytes = std::max(peakBytes, waitingBytes);
             slot.bytes = kept;
+            slot.chain = std::move(chain);
             if (picture)
                 slot.picture.emplace(std::move(*picture));
             slot.thrown = thrown;
@@ -92,21 +106,23 @@ bool JPEGBatch::admit(size_t index, uint64_t bytes)
     return true;
 }
 
-Result<JPEGLoader> JPEGBatch::takeNext()
+DecodedPicture JPEGBatch::takeNext()
 {
     std::optional<Result<JPEGLoader>> picture;
+    std::optional<MipmapChain> chain;
     std::exception_ptr thrown;
     DeferredLogLines lines;
     {
         std::unique_lock<std::mutex> lock(mutex);
         const size_t index = nextToTake;
         if (index >= pictures.size())
-            return Failure{"JPEGLoader() - No picture is left to take."};
+            return {Failure{"JPEGLoader() - No picture is left to take."}, std::nullopt};
         changed.wait(lock, [&] { return slots[index].done; });
         Slot& slot = slots[index];
         if (slot.picture)
             picture.emplace(std::move(*slot.picture));
         slot.picture.reset();
+        chain = std::move(slot.chain);
         thrown = slot.thrown;
         lines = std::move(slot.lines);
         waitingBytes -= slot.bytes;
@@ -116,7 +132,7 @@ Result<JPEGLoader> JPEGBatch::takeNext()
     lines.replay();
     if (thrown)
         std::rethrow_exception(thrown);
-    return std::move(*picture);
+    return {std::move(*picture), std::move(chain)};
 }
 
 uint64_t JPEGBatch::peakWaitingBytes() const

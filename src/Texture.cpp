@@ -13,78 +13,10 @@
 #include "JPEGBatch.h"
 #include "JPEGLoader.h"
 #include "Log.h"
+#include "MipmapChain.h"
 #include "StringUtil.h"
 
 static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
-
-namespace {
-bool isPowerOfTwo(int value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
-}
-
-// The level after a width × height level of RGBA pixels (both at least 2), each pixel the rounded
-// mean of its 2 × 2 box. Two pixels are read as one 64-bit word and their bytes summed in 16-bit
-// lanes, the even bytes (red, blue) apart from the odd ones (green, alpha): a lane holds at most
-// 4 × 255 + 2, so nothing carries into the next.
-void halveRGBA(const unsigned char* source, int width, int height, unsigned char* target)
-{
-    const size_t row = static_cast<size_t>(width) * 4;
-    const uint64_t evenBytes = 0x00FF00FF00FF00FFull;
-    const uint32_t lanes = 0x00FF00FFu;
-    const uint32_t rounding = 0x00020002u;
-    for (int y = 0; y < height / 2; ++y) {
-        const unsigned char* top = source + 2 * y * row;
-        const unsigned char* bottom = top + row;
-        for (int x = 0; x < width / 2; ++x) {
-            uint64_t above;
-            uint64_t below;
-            std::memcpy(&above, top + 8 * x, sizeof above);
-            std::memcpy(&below, bottom + 8 * x, sizeof below);
-            // Each lane of a column pair's sum, then the two pixels of the word added together.
-            const uint64_t even = (above & evenBytes) + (below & evenBytes);
-            const uint64_t odd = ((above >> 8) & evenBytes) + ((below >> 8) & evenBytes);
-            const uint32_t evenMean = ((static_cast<uint32_t>(even) + static_cast<uint32_t>(even >> 32) + rounding) >> 2) & lanes;
-            const uint32_t oddMean = ((static_cast<uint32_t>(odd) + static_cast<uint32_t>(odd >> 32) + rounding) >> 2) & lanes;
-            const uint32_t mean = evenMean | oddMean << 8;
-            std::memcpy(target + 4 * x, &mean, sizeof mean);
-        }
-        target += row / 2;
-    }
-}
-
-// The next level of a mipmap chain of packed pixels of components bytes each, width × height
-// (powers of two, not both 1), averaged as GLU averages: the rounded mean of a 2 × 2 box, or in a
-// level one pixel wide or high the truncated mean of a pair.
-void halve(const unsigned char* source, int width, int height, int components, unsigned char* target)
-{
-    if (width == 1 || height == 1) {
-        const size_t pairs = static_cast<size_t>(width == 1 ? height : width) / 2;
-        for (size_t i = 0; i < pairs; ++i) {
-            const unsigned char* pair = source + i * 2 * components;
-            for (int k = 0; k < components; ++k)
-                *target++ = static_cast<unsigned char>((pair[k] + pair[k + components]) / 2);
-        }
-        return;
-    }
-    if (components == 4) {
-        halveRGBA(source, width, height, target);
-        return;
-    }
-    const size_t row = static_cast<size_t>(width) * components;
-    for (int y = 0; y < height / 2; ++y) {
-        const unsigned char* top = source + 2 * y * row;
-        const unsigned char* bottom = top + row;
-        for (int x = 0; x < width / 2; ++x) {
-            for (int k = 0; k < components; ++k)
-                *target++ = static_cast<unsigned char>(
-                    (top[k] + top[k + components] + bottom[k] + bottom[k + components] + 2) / 4);
-            top += 2 * components;
-            bottom += 2 * components;
-        }
-    }
-}
-}
 
 TextureException::TextureException(const std::string& message)
 {
@@ -118,7 +50,7 @@ void Texture::loadTexture(std::string file)
 
 Result<Texture*> Texture::load(const std::string& file)
 {
-    return loadPicture(file, [&file] { return JPEGLoader::load(file, false); });
+    return loadPicture(file, [&file] { return DecodedPicture{JPEGLoader::load(file, false), std::nullopt}; });
 }
 
 Result<Texture*> Texture::loadDecoded(const std::string& file, JPEGBatch& pictures)
@@ -126,17 +58,19 @@ Result<Texture*> Texture::loadDecoded(const std::string& file, JPEGBatch& pictur
     return loadPicture(file, [&pictures] { return pictures.takeNext(); });
 }
 
-Result<Texture*> Texture::loadPicture(const std::string& file, const std::function<Result<JPEGLoader>()>& decode)
+Result<Texture*> Texture::loadPicture(const std::string& file, const std::function<DecodedPicture()>& decode)
 {
     if (name.empty())
         name = file;
     const std::string failed = "loadTexture() - Failed to load \"" + file + "\". ";
     try {
-        Result<JPEGLoader> loader = decode();
+        DecodedPicture decoded = decode();
+        Result<JPEGLoader>& loader = decoded.picture;
         if (!loader)
             return Failure{failed + "Exception: " + JPEGLoaderException(loader.failure()).what()};
         if (mipmapping)
-            buildMipmapTexture(GL_RGBA, loader->getWidth(), loader->getHeight(), loader->getPixels(), GL_RGBA8);
+            buildMipmapTexture(GL_RGBA, loader->getWidth(), loader->getHeight(), loader->getPixels(), GL_RGBA8,
+                               decoded.chain ? &*decoded.chain : nullptr);
         else
             buildTexture(GL_RGBA, loader->getWidth(), loader->getHeight(), loader->getPixels(), GL_RGBA8);
     } catch (const Exception& e) {
@@ -160,7 +94,8 @@ unsigned int Texture::bindTextureObject()
     return textureId;
 }
 
-void Texture::buildMipmapTexture(int format, int width, int height, const unsigned char* data, int internalFormat)
+void Texture::buildMipmapTexture(int format, int width, int height, const unsigned char* data, int internalFormat,
+                                 const MipmapChain* chain)
 {
     bindTextureObject();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -171,9 +106,15 @@ void Texture::buildMipmapTexture(int format, int width, int height, const unsign
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if ((format == GL_RGB || format == GL_RGBA) && isPowerOfTwo(width) && isPowerOfTwo(height) &&
-        width <= largest && height <= largest) {
-        uploadMipmapChain(format, width, height, data, internalFormat);
+    if ((format == GL_RGB || format == GL_RGBA) && MipmapChain::covers(width, height) && width <= largest &&
+        height <= largest) {
+        const int components = format == GL_RGB ? 3 : 4;
+        if (chain && chain->getWidth() == width && chain->getHeight() == height &&
+            chain->getComponents() == components) {
+            uploadMipmapChain(format, data, *chain, internalFormat);
+        } else {
+            uploadMipmapChain(format, data, MipmapChain(data, width, height, components), internalFormat);
+        }
     } else {
         // GLU scales other sizes to a power of two that fits first.
         GLint result = gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, width, height, format, GL_UNSIGNED_BYTE, data);
@@ -185,29 +126,15 @@ void Texture::buildMipmapTexture(int format, int width, int height, const unsign
     this->height = height;
 }
 
-void Texture::uploadMipmapChain(int format, int width, int height, const unsigned char* data, int internalFormat)
+void Texture::uploadMipmapChain(int format, const unsigned char* data, const MipmapChain& chain, int internalFormat)
 {
-    const int components = format == GL_RGB ? 3 : 4;
-    // Every level after the first, one after the other; the halving writes each byte.
-    size_t bytes = 0;
-    for (int w = width, h = height; w > 1 || h > 1;) {
+    int w = chain.getWidth();
+    int h = chain.getHeight();
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+    for (int level = 1; level <= chain.getLevelCount(); ++level) {
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
-        bytes += static_cast<size_t>(w) * h * components;
-    }
-    std::unique_ptr<unsigned char[]> levels(new unsigned char[bytes]);
-    const unsigned char* source = data;
-    unsigned char* next = levels.get();
-    int level = 0;
-    for (int w = width, h = height;; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, source);
-        if (w == 1 && h == 1)
-            break;
-        halve(source, w, h, components, next);
-        w = w > 1 ? w / 2 : 1;
-        h = h > 1 ? h / 2 : 1;
-        source = next;
-        next += static_cast<size_t>(w) * h * components;
+        glTexImage2D(GL_TEXTURE_2D, level, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, chain.getLevel(level));
     }
 }
 

@@ -78,13 +78,13 @@ TEST_F(JPEGBatchTest, PicturesAndLogLinesAreThoseOfLoadingThemOneByOne)
     LogCapture log;
     JPEGBatch batch(pictures);
     for (size_t i = 0; i < pictures.size(); ++i) {
-        Result<JPEGLoader> loaded = batch.takeNext();
+        Result<JPEGLoader> loaded = batch.takeNext().picture;
         EXPECT_EQ(outcome(loaded), oneByOne[i]) << pictures[i].file;
     }
     EXPECT_EQ(log.text(), oneByOneLog);
     EXPECT_EQ(log.errors(), errors);
     EXPECT_EQ(log.warnings(), warnings);
-    EXPECT_FALSE(batch.takeNext()) << "nothing is left to take";
+    EXPECT_FALSE(batch.takeNext().picture) << "nothing is left to take";
 }
 
 TEST_F(JPEGBatchTest, PicturesNeverTakenLeaveNoLine)
@@ -94,7 +94,7 @@ TEST_F(JPEGBatchTest, PicturesNeverTakenLeaveNoLine)
     LogCapture log;
     {
         JPEGBatch batch({{"bad1.jpg", false}, {"bad2.jpg", false}, {"absent.jpg", false}});
-        EXPECT_FALSE(batch.takeNext());
+        EXPECT_FALSE(batch.takeNext().picture);
     }
     foundAt(log.text(), "bad1.jpg");
     EXPECT_EQ(log.text().find("bad2.jpg"), std::string::npos) << log.text();
@@ -119,7 +119,7 @@ TEST_F(JPEGBatchTest, WaitingPicturesStayWithinTheBudgetYetOneLargerThanItLoads)
     // however far they got; the pause gives them the chance to break it.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (size_t i = 0; i < pictures.size(); ++i) {
-        Result<JPEGLoader> loaded = batch.takeNext();
+        Result<JPEGLoader> loaded = batch.takeNext().picture;
         ASSERT_TRUE(loaded) << i << ": " << loaded.failure();
         EXPECT_EQ(loaded->getWidth(), i == 12 ? 128 : 64) << i;
     }
@@ -141,7 +141,7 @@ TEST_F(JPEGBatchTest, FilesBeingDecodedCountAgainstTheBudget)
     JPEGBatch batch(std::vector<JPEGBatch::Picture>(16, {"padded.jpg", false}), budget);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (size_t i = 0; i < batch.size(); ++i)
-        ASSERT_TRUE(batch.takeNext()) << i;
+        ASSERT_TRUE(batch.takeNext().picture) << i;
     EXPECT_GE(batch.peakWaitingBytes(), bytes.size());
     EXPECT_LE(batch.peakWaitingBytes(), budget + bytes.size() + 8 * 8 * 4);
 }
@@ -186,7 +186,7 @@ TEST_F(JPEGBatchTest, HostileCutAndDamagedPicturesComeOutAsTheyDoAlone)
     LogCapture log;
     JPEGBatch batch(pictures);
     for (size_t i = 0; i < pictures.size(); ++i) {
-        Result<JPEGLoader> loaded = batch.takeNext();
+        Result<JPEGLoader> loaded = batch.takeNext().picture;
         EXPECT_EQ(outcome(loaded), alone[i]) << pictures[i].file;
     }
     EXPECT_EQ(log.text(), aloneLog);

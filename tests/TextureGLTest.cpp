@@ -6,13 +6,16 @@
 #include <GL/glu.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BlendableTexture.h"
 #include "EnvironmentTexture.h"
 #include "GLEnvironment.h"
+#include "JPEGBatch.h"
 #include "JPEGLoader.h"
 #include "JpegWriter.h"
+#include "MipmapChain.h"
 #include "Log.h"
 #include "ResourceLoader.h"
 #include "TestSupport.h"
@@ -182,6 +185,49 @@ TEST_F(TextureTest, MipmapChainIsTheOneGLUBuilds)
         for (size_t level = 0; level < built.size(); ++level)
             EXPECT_TRUE(built[level] == expected[level]) << "level " << level;
     }
+}
+
+// A picture decoded in a batch brings the chain its worker made; the texture uploads the same
+// levels as when it decodes and halves the picture itself. A picture whose sides are not powers of
+// two brings none and goes to GLU as ever.
+TEST_F(TextureTest, ChainMadeBesideTheDecodingIsTheOneTheTextureMakes)
+{
+    for (const auto& size : {std::pair<int, int>{64, 32}, std::pair<int, int>{48, 20}}) {
+        SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
+        std::vector<unsigned char> noise(static_cast<size_t>(size.first) * size.second * 3);
+        for (size_t i = 0; i < noise.size(); ++i)
+            noise[i] = static_cast<unsigned char>(i * 37 % 253);
+        writeJpeg(path("noise.jpg"), size.first, size.second, 3, noise, 90);
+
+        Texture alone;
+        alone.loadTexture("noise.jpg");
+        const std::vector<std::vector<unsigned char>> expected = allLevels();
+
+        {
+            JPEGBatch batch({{"noise.jpg", false, true}});
+            EXPECT_EQ(batch.takeNext().chain.has_value(), size.first == 64);
+        }
+        JPEGBatch batch({{"noise.jpg", false, true}});
+        Texture fromBatch;
+        ASSERT_TRUE(fromBatch.loadDecoded("noise.jpg", batch));
+        ASSERT_EQ(boundTexture(), static_cast<GLint>(fromBatch.getTextureId()));
+        const std::vector<std::vector<unsigned char>> levels = allLevels();
+        ASSERT_EQ(levels.size(), expected.size());
+        for (size_t level = 0; level < levels.size(); ++level)
+            EXPECT_TRUE(levels[level] == expected[level]) << "level " << level;
+    }
+
+    // The chain handed over is uploaded as it is, not made again: one made of other pixels shows.
+    const std::vector<unsigned char> black(4 * 4 * 4, 0);
+    std::vector<unsigned char> white(4 * 4 * 4, 255);
+    const MipmapChain whiteChain(white.data(), 4, 4, 4);
+    Texture texture;
+    texture.buildMipmapTexture(GL_RGBA, 4, 4, black.data(), GL_RGBA8, &whiteChain);
+    const std::vector<std::vector<unsigned char>> levels = allLevels();
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[0][0], 0);
+    EXPECT_EQ(levels[1][0], 255);
+    EXPECT_EQ(levels[2][0], 255);
 }
 
 TEST_F(TextureTest, UploadsRowsTopFirstWithOddWidths)

@@ -1,0 +1,37 @@
+#ifndef KELVO_MIPMAPCHAIN_H
+#define KELVO_MIPMAPCHAIN_H
+
+#include <cstddef>
+#include <vector>
+
+// The levels below a picture whose sides are powers of two, down to 1 × 1, each halved from the
+// one before as GLU's gluBuild2DMipmaps halves: the rounded mean of a 2 × 2 box, or along a side
+// one pixel long the truncated mean of a pair. Made without OpenGL, so that the thread that decoded
+// a picture can make its chain too (JPEGBatch).
+class MipmapChain {
+public:
+    // Whether a picture of width × height has a chain made here: both sides powers of two.
+    static bool covers(int width, int height);
+
+    // The chain below pixels: width × height of components bytes each (1 to 4), packed rows.
+    // covers(width, height) holds.
+    MipmapChain(const unsigned char* pixels, int width, int height, int components);
+
+    int getWidth() const { return width; }  // of the picture the chain is below
+    int getHeight() const { return height; }
+    int getComponents() const { return components; }
+    // Levels after the picture's own: log2 of its longer side.
+    int getLevelCount() const { return static_cast<int>(offsets.size()); }
+    // Level n, from 1: max(width >> n, 1) × max(height >> n, 1) pixels, packed rows.
+    const unsigned char* getLevel(int n) const { return bytes.data() + offsets[static_cast<size_t>(n - 1)]; }
+    size_t getByteCount() const { return bytes.size(); }
+
+private:
+    int width;
+    int height;
+    int components;
+    std::vector<unsigned char> bytes;  // every level after the picture's, one after the other
+    std::vector<size_t> offsets;       // of level n + 1 in bytes
+};
+
+#endif
