@@ -1,6 +1,7 @@
 #ifndef KELVO_JPEGBATCH_H
 #define KELVO_JPEGBATCH_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +47,8 @@ public:
 
     // Starts decoding pictures at once, with budget bytes for those ahead of the caller.
     explicit JPEGBatch(std::vector<Picture> pictures, uint64_t budget = waitingBytesBudget);
-    // Stops the workers and waits for them; pictures not taken are dropped with their lines.
+    // Stops the workers, those decoding at their next group of rows, and waits for them; pictures
+    // not taken are dropped with their lines.
     ~JPEGBatch();
     JPEGBatch(const JPEGBatch&) = delete;
     JPEGBatch& operator=(const JPEGBatch&) = delete;
@@ -85,6 +87,7 @@ private:
     uint64_t waitingBytes = 0;
     uint64_t peakBytes = 0;
     bool stopping = false;
+    std::atomic<bool> stop{false};  // stopping, for the decodes under way to see without the mutex
 
     std::vector<std::thread> workers;  // last, so that they start once everything above exists
 };

@@ -1,6 +1,7 @@
 #ifndef KELVO_JPEGLOADER_H
 #define KELVO_JPEGLOADER_H
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -31,9 +32,11 @@ public:
     // The picture in file (a resource name); for a file that cannot be opened or decoded, or a
     // picture there is no memory for, the message of the JPEGLoaderException the constructor throws,
     // logged as an error. Safe on any thread that keeps its log lines back (LogDeferral); admit,
-    // when given, may stop the load before the file is read or the pixels are allocated, with a
-    // failure that is not logged.
-    static Result<JPEGLoader> load(const std::string& file, bool greyscale, const MemoryAdmission& admit = nullptr);
+    // when given, may stop the load before the file is read or the pixels are allocated, and stop,
+    // once set, stops the decode at its next group of rows: either with a failure that is not
+    // logged.
+    static Result<JPEGLoader> load(const std::string& file, bool greyscale, const MemoryAdmission& admit = nullptr,
+                                   const std::atomic<bool>* stop = nullptr);
     // The same, throwing JPEGLoaderException.
     JPEGLoader(const std::string& file, bool greyscale);
     JPEGLoader(JPEGLoader&&) = default;

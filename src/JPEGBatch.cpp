@@ -33,6 +33,7 @@ JPEGBatch::~JPEGBatch()
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
     }
+    stop = true;
     changed.notify_all();
     for (std::thread& worker : workers)
         worker.join();
@@ -58,7 +59,8 @@ void JPEGBatch::work()
             LogDeferral deferral(lines);
             try {
                 picture.emplace(JPEGLoader::load(pictures[index].file, pictures[index].greyscale,
-                                                 [this, index](uint64_t bytes) { return admit(index, bytes); }));
+                                                 [this, index](uint64_t bytes) { return admit(index, bytes); },
+                                                 &stop));
             } catch (...) {
                 thrown = std::current_exception();
             }

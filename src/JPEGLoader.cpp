@@ -1,6 +1,7 @@
 #include "JPEGLoader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,8 @@ struct JPEGErrorManager {
     jpeg_error_mgr standard;
     jmp_buf jumpTarget;
     char message[JMSG_LENGTH_MAX];
+    const std::atomic<bool>* stop;  // set by whoever no longer needs the picture; null: never
+    bool stopped;                   // the decode ended because stop was set
 };
 
 // Rows asked of the library at a time: the most a group of blocks makes (two blocks of 8 rows
@@ -59,16 +62,21 @@ void jpegOutputMessage(j_common_ptr info)
     }
 }
 
-// Called by the library as it reads; stops a file with more scans than the limit.
+// Called by the library as it reads, at least once for every group of rows; stops a file with
+// more scans than the limit, and a decode whose picture is no longer wanted.
 void jpegProgress(j_common_ptr info)
 {
     if (!info->is_decompressor)
         return;
+    JPEGErrorManager* errors = reinterpret_cast<JPEGErrorManager*>(info->err);
+    if (errors->stop && errors->stop->load(std::memory_order_relaxed)) {
+        errors->stopped = true;
+        std::longjmp(errors->jumpTarget, 1);
+    }
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= MAXIMUM_SCANS)
         return;
-    JPEGErrorManager* manager = reinterpret_cast<JPEGErrorManager*>(info->err);
-    std::snprintf(manager->message, sizeof manager->message, "too many scans, more than %d", MAXIMUM_SCANS);
-    std::longjmp(manager->jumpTarget, 1);
+    std::snprintf(errors->message, sizeof errors->message, "too many scans, more than %d", MAXIMUM_SCANS);
+    std::longjmp(errors->jumpTarget, 1);
 }
 
 // Fewest bits of Huffman-coded data that one 8 × 8 block of a complete file takes: in a
@@ -113,8 +121,9 @@ struct DecodeState {
 // Plain C from here to the end: no object with a destructor, no exception. On any result but
 // decoded the decompressor is destroyed and no pixel buffer remains.
 DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, bool greyscale,
-                    const JPEGLoader::MemoryAdmission& admit)
+                    const JPEGLoader::MemoryAdmission& admit, const std::atomic<bool>* stop)
 {
+    state->error.stop = stop;
     state->info.err = jpeg_std_error(&state->error.standard);
     state->error.standard.error_exit = jpegErrorExit;
     state->error.standard.output_message = jpegOutputMessage;
@@ -123,7 +132,7 @@ DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, 
         jpeg_destroy_decompress(&state->info);
         std::free(state->pixels);
         state->pixels = nullptr;
-        return libraryError;
+        return state->error.stopped ? notAdmitted : libraryError;
     }
     jpeg_create_decompress(&state->info);
     state->info.progress = &state->progress;
@@ -247,7 +256,8 @@ std::string openFailure(const std::string& file, const std::string& cause)
 }
 }
 
-Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale, const MemoryAdmission& admit)
+Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale, const MemoryAdmission& admit,
+                                    const std::atomic<bool>* stop)
 {
     DecodeResult result;
     std::unique_ptr<DecodeState> state(new DecodeState());
@@ -273,7 +283,7 @@ Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale, con
                           MAXIMUM_SCANS);
             result = libraryError;
         } else {
-            result = decode(state.get(), bytes, greyscale, admit);
+            result = decode(state.get(), bytes, greyscale, admit, stop);
         }
     }
 
