@@ -652,7 +652,10 @@ bool openWindow()
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    return SDL_SetVideoMode(640, 480, 0, SDL_OPENGL) != nullptr;
+    if (!SDL_SetVideoMode(640, 480, 0, SDL_OPENGL))
+        return false;
+    // The context as the program's start leaves it for the show's first load.
+    return Program::setStartState() == GL_NO_ERROR;
 }
 }
 

@@ -33,7 +33,13 @@ public:
 
     static std::string printHelp();
     void sdlInitializeVideo(bool fullscreen);
+    // Sets the start state below, logging and ending the program when OpenGL reports an error.
     void initOGL();
+    // The OpenGL state every frame starts from (culling, depth test, the blending function, packed
+    // rows), set in the current context, whose multitexturing is looked up for the run
+    // (Surface::contextTextureUnits); the OpenGL error it left, GL_NO_ERROR when none. A benchmark
+    // prepares its window with it too, so that its first load finds the context as the program's does.
+    static unsigned int setStartState();
     // Deletes the controller, closes the log, quits SDL and exits with status.
     [[noreturn]] void sdlExit(int status);
     void drawFrame();

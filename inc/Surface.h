@@ -69,6 +69,10 @@ public:
 
     bool isActive() const { return active; }
     int getTextureUnits() const { return textureUnits; }
+    // The texture units the current context multitextures with, 0 without multitexturing: asked
+    // of the driver once for the run. The program asks at start, so that the first model a show
+    // loads does not wait for the driver's first answers.
+    static int contextTextureUnits();
     const std::vector<Texture*>& getTextures() const { return textures; }
 
 private:

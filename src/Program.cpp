@@ -19,6 +19,7 @@
 #include "ResourceLoader.h"
 #include "SoundEngine.h"
 #include "StringUtil.h"
+#include "Surface.h"
 #include "Timer.h"
 #include "XMLTimeline.h"
 
@@ -310,7 +311,7 @@ void Program::sdlInitializeVideo(bool fullscreen)
           << toString(depthSize) << " bit depth buffer." << logEnd;
 }
 
-void Program::initOGL()
+unsigned int Program::setStartState()
 {
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
@@ -324,8 +325,14 @@ void Program::initOGL()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+    Surface::contextTextureUnits();
     glFlush();
-    GLenum error = glGetError();
+    return glGetError();
+}
+
+void Program::initOGL()
+{
+    const GLenum error = setStartState();
     if (error != GL_NO_ERROR) {
         KELVO_LOG(LogLevel::error) << "initOGL() - OpenGL init failed. OpenGL error message: "
               << reinterpret_cast<const char*>(gluErrorString(error)) << ". Aborting.." << logEnd;

@@ -76,6 +76,11 @@ Surface::Surface(Environment* owner) : owner(owner), textureUnits(multitextureUn
 {
 }
 
+int Surface::contextTextureUnits()
+{
+    return multitextureUnits();
+}
+
 Surface::~Surface() = default;
 
 void Surface::setName(const std::string& name)

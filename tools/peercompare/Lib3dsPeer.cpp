@@ -49,7 +49,7 @@ private:
 
 std::unique_ptr<Peer> makePeer()
 {
-    if (!openPeerWindow())
+    if (!openPeerWindow() || !prepareLoadContext())
         return nullptr;
     return std::make_unique<Lib3dsPeer>();
 }

@@ -107,7 +107,7 @@ private:
 std::unique_ptr<Peer> makePeer()
 {
     osg::setNotifyLevel(osg::FATAL);
-    if (!openPeerWindow())
+    if (!openPeerWindow() || !prepareLoadContext())
         return nullptr;
     return std::make_unique<OsgPeer>();
 }

@@ -1,5 +1,6 @@
 #include "PeerWindow.h"
 
+#include <GL/gl.h>
 #include <SDL/SDL.h>
 
 #include <initializer_list>
@@ -23,4 +24,14 @@ bool openPeerWindow()
         return false;
     }
     return true;
+}
+
+bool prepareLoadContext()
+{
+    GLint largest = 0;
+    glGetString(GL_VERSION);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glFlush();
+    return glGetError() == GL_NO_ERROR;
 }

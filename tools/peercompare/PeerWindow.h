@@ -6,4 +6,10 @@
 // shut down again, when none opens.
 bool openPeerWindow();
 
+// Asks the current context a first few things and sets its unpacking, as a program does before it
+// loads anything (the engine's program sets its start state, Irrlicht's device its own), so that a
+// peer's first load does not pay for the driver's first answers; false when OpenGL reports an error.
+// The bare window does without: its reference is the window alone.
+bool prepareLoadContext();
+
 #endif
