@@ -319,6 +319,10 @@ void _3dsLoader::readTriMesh(_3dsReader& reader, uint64_t end)
     // be drawn at all.
     if (namedFaces < currentMesh->getTriangleCount() && !currentMesh->getSurfaces().exists(""))
         currentMesh->getSurfaces().store("", std::make_unique<Surface>(environment));
+    // A mesh's chunks stand inside its own: a face list or any other after it, outside every mesh,
+    // is passed over as one before the first mesh is, and cannot add faces to this mesh past the
+    // test above.
+    currentMesh = nullptr;
 }
 
 // A fresh mesh numbers its points 0, 1, 2, ... in file order, as the faces count them.

@@ -218,6 +218,35 @@ TEST_F(ThreeDSLoaderMeshTest, TheDefaultSurfaceComesWhenAFaceIsLeftUnnamed)
     }
 }
 
+// Mesh chunks that stand outside a mesh's own chunk, after it in its object block, belong to no
+// mesh: they are passed over, and the mesh before them draws as it was read. Faces added after the
+// mesh was read would have no surface to draw with.
+TEST_F(ThreeDSLoaderMeshTest, MeshChunksAfterTheMeshAreIgnored)
+{
+    struct Case {
+        const char* what;
+        std::string inside, after;
+        size_t points;
+    } cases[] = {
+        {"an empty mesh, then points, faces and coordinates", "",
+         squareVertices() + squareFaces() + mappingCoordinates({{0, 0}}, 1), 0},
+        {"points in the mesh, faces after it", squareVertices(), squareFaces(), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        environment.reset(new Environment());
+        ThreeDSWriter block;
+        block.chunk(OBJECT_BLOCK).str("Square").chunk(TRI_MESH).raw(c.inside).end().raw(c.after).end();
+        LogCapture log;
+        ASSERT_EQ(load(inMain(editor(cameraObject() + block.bytes()))), "");
+        EXPECT_EQ(mesh("Square")->getPoints().size(), c.points);
+        EXPECT_EQ(mesh("Square")->getTriangleCount(), 0);
+        EXPECT_EQ(log.errors(), 0);
+        frame(0.0);
+        EXPECT_FALSE(drawnAt(320, 240)) << describe(readPixel(320, 240));
+    }
+}
+
 TEST_F(ThreeDSLoaderMeshTest, FaceMaterialsNameTheFacesAndCopyTheSurfaceIntoTheMesh)
 {
     LogCapture log;
