@@ -2,6 +2,7 @@
 #define KELVO_MIPMAPCHAIN_H
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // The levels below a picture whose sides are powers of two, down to 1 × 1, each halved from the
@@ -23,14 +24,17 @@ public:
     // Levels after the picture's own: log2 of its longer side.
     int getLevelCount() const { return static_cast<int>(offsets.size()); }
     // Level n, from 1: max(width >> n, 1) × max(height >> n, 1) pixels, packed rows.
-    const unsigned char* getLevel(int n) const { return bytes.data() + offsets[static_cast<size_t>(n - 1)]; }
-    size_t getByteCount() const { return bytes.size(); }
+    const unsigned char* getLevel(int n) const { return bytes.get() + offsets[static_cast<size_t>(n - 1)]; }
+    size_t getByteCount() const { return byteCount; }
 
 private:
     int width;
     int height;
     int components;
-    std::vector<unsigned char> bytes;  // every level after the picture's, one after the other
+    // Every level after the picture's, one after the other; left unset until the halving writes
+    // each byte, so that a large chain is not cleared first.
+    std::unique_ptr<unsigned char[]> bytes;
+    size_t byteCount;
     std::vector<size_t> offsets;       // of level n + 1 in bytes
 };
 

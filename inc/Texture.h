@@ -46,8 +46,9 @@ public:
     // The two upload paths: a mipmap chain at the source size, or one level scaled to the nearest
     // power of two. format is GL_RGB or GL_RGBA; data holds packed rows, top first. The chain of a
     // picture whose sides are powers of two is a MipmapChain, averaged as GLU averages: chain when
-    // it is the one of data (made where the picture was decoded), else one made here. GLU builds
-    // the chain of any other size.
+    // it is the one of data (made where the picture was decoded), else one made here, on a
+    // thread of its own while data goes to OpenGL when the picture has CHAIN_THREAD_PIXELS or more.
+    // GLU builds the chain of any other size.
     void buildMipmapTexture(int format, int width, int height, const unsigned char* data, int internalFormat,
                             const MipmapChain* chain = nullptr);
     void buildTexture(int format, int width, int height, const unsigned char* data, int internalFormat);
@@ -65,6 +66,9 @@ public:
     int getEnvMode() const;
     bool isMipmapping() const;
 
+    // Below this many pixels a thread to make a chain beside the upload costs more than it saves.
+    static constexpr long CHAIN_THREAD_PIXELS = 512L * 512L;
+
     // The power of two r for which value <= 1.5 r first holds, from 2 up to 1024; 0 below 0.
     static int nearestPowerOfTwo(int value);
 
@@ -77,8 +81,11 @@ protected:
     Result<Texture*> loadPicture(const std::string& file, const std::function<DecodedPicture()>& decode);
     // The texture object this texture uploads into, generated at the first upload.
     unsigned int bindTextureObject();
-    // Levels 0 (data) to 1 × 1 (the last of chain) uploaded.
-    void uploadMipmapChain(int format, const unsigned char* data, const MipmapChain& chain, int internalFormat);
+    // Level 0 (data, width × height) uploaded, then the levels below it down to 1 × 1: chain's
+    // when given, else made here.
+    void uploadMipmapChain(int format, const unsigned char* data, int width, int height, int components,
+                           const MipmapChain* chain, int internalFormat);
+    void uploadLevels(int format, const MipmapChain& chain, int internalFormat);
 
     unsigned int textureId;  // OpenGL texture name; 0 until the first upload
     int envMode;             // GL_MODULATE, GL_ADD or GL_BLEND

@@ -88,12 +88,13 @@ MipmapChain::MipmapChain(const unsigned char* pixels, int width, int height, int
         offsets.push_back(total);
         total += static_cast<size_t>(w) * h * components;
     }
-    bytes.resize(total);
+    bytes.reset(new unsigned char[total]);
+    byteCount = total;
     const unsigned char* source = pixels;
     int w = width;
     int h = height;
     for (size_t level = 0; level < offsets.size(); ++level) {
-        unsigned char* next = bytes.data() + offsets[level];
+        unsigned char* next = bytes.get() + offsets[level];
         halve(source, w, h, components, next);
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <vector>
 
 #include "GLErrors.h"
@@ -109,12 +111,9 @@ void Texture::buildMipmapTexture(int format, int width, int height, const unsign
     if ((format == GL_RGB || format == GL_RGBA) && MipmapChain::covers(width, height) && width <= largest &&
         height <= largest) {
         const int components = format == GL_RGB ? 3 : 4;
-        if (chain && chain->getWidth() == width && chain->getHeight() == height &&
-            chain->getComponents() == components) {
-            uploadMipmapChain(format, data, *chain, internalFormat);
-        } else {
-            uploadMipmapChain(format, data, MipmapChain(data, width, height, components), internalFormat);
-        }
+        const bool fits = chain && chain->getWidth() == width && chain->getHeight() == height &&
+                          chain->getComponents() == components;
+        uploadMipmapChain(format, data, width, height, components, fits ? chain : nullptr, internalFormat);
     } else {
         // GLU scales other sizes to a power of two that fits first.
         GLint result = gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, width, height, format, GL_UNSIGNED_BYTE, data);
@@ -126,11 +125,30 @@ void Texture::buildMipmapTexture(int format, int width, int height, const unsign
     this->height = height;
 }
 
-void Texture::uploadMipmapChain(int format, const unsigned char* data, const MipmapChain& chain, int internalFormat)
+void Texture::uploadMipmapChain(int format, const unsigned char* data, int width, int height, int components,
+                                const MipmapChain* chain, int internalFormat)
+{
+    // Halving a large picture takes about as long as OpenGL takes to store it: the two overlap.
+    std::future<MipmapChain> made;
+    if (!chain && static_cast<long>(width) * height >= CHAIN_THREAD_PIXELS) {
+        try {
+            made = std::async(std::launch::async,
+                              [=] { return MipmapChain(data, width, height, components); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the chain is made below, after the upload.
+        }
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, data);
+    if (chain)
+        uploadLevels(format, *chain, internalFormat);
+    else
+        uploadLevels(format, made.valid() ? made.get() : MipmapChain(data, width, height, components), internalFormat);
+}
+
+void Texture::uploadLevels(int format, const MipmapChain& chain, int internalFormat)
 {
     int w = chain.getWidth();
     int h = chain.getHeight();
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, data);
     for (int level = 1; level <= chain.getLevelCount(); ++level) {
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;

@@ -143,16 +143,19 @@ std::vector<std::vector<unsigned char>> allLevels()
 // The mipmap chain a texture uploads holds, level by level and bit by bit, what GLU's
 // gluBuild2DMipmaps makes of the same picture: pictures whose sides are powers of two are halved
 // by the texture itself, with GLU's rounding (a 2 × 2 box rounds, a pair along a side one pixel
-// long truncates), in three and four bytes a pixel; other sizes go to GLU.
+// long truncates), in three and four bytes a pixel; other sizes go to GLU. The chain of a large
+// picture is made on a thread beside the upload of the picture itself, to the same bytes.
 TEST_F(TextureTest, MipmapChainIsTheOneGLUBuilds)
 {
+    static_assert(1024L * 256L >= Texture::CHAIN_THREAD_PIXELS && 512L * 512L >= Texture::CHAIN_THREAD_PIXELS,
+                  "the last two cases take the thread");
     struct Case {
         int width, height;
         GLenum format;
     } cases[] = {
         {1, 1, GL_RGBA},   {2, 1, GL_RGBA},  {1, 8, GL_RGBA},  {16, 2, GL_RGBA}, {2, 16, GL_RGB},
         {64, 64, GL_RGBA}, {128, 32, GL_RGB}, {8, 256, GL_RGBA}, {32, 32, GL_RGB}, {12, 20, GL_RGBA},
-        {5, 3, GL_RGB},
+        {5, 3, GL_RGB},    {1024, 256, GL_RGBA}, {512, 512, GL_RGB},
     };
     unsigned int state = 2024;
     for (const Case& c : cases) {
