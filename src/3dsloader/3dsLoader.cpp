@@ -312,17 +312,23 @@ void _3dsLoader::readObjectBlock(_3dsReader& reader, uint64_t end)
 
 void _3dsLoader::readTriMesh(_3dsReader& reader, uint64_t end)
 {
-    currentMesh = environment->getKeyframedMeshes().create(objectName, environment);
+    // A mesh chunk nested in another's (an object block inside a mesh; no modeller writes one)
+    // reads into a mesh of its own, and the enclosing mesh's reading goes on after it.
+    KeyframedMesh* const enclosingMesh = currentMesh;
+    const int enclosingNamedFaces = namedFaces;
+    KeyframedMesh* const mesh = environment->getKeyframedMeshes().create(objectName, environment);
+    currentMesh = mesh;
     namedFaces = 0;
     readChunks(reader, end);
     // Faces no material chunk named draw with a default surface: without one, the mesh could not
     // be drawn at all.
-    if (namedFaces < currentMesh->getTriangleCount() && !currentMesh->getSurfaces().exists(""))
-        currentMesh->getSurfaces().store("", std::make_unique<Surface>(environment));
+    if (namedFaces < mesh->getTriangleCount() && !mesh->getSurfaces().exists(""))
+        mesh->getSurfaces().store("", std::make_unique<Surface>(environment));
     // A mesh's chunks stand inside its own: a face list or any other after it, outside every mesh,
     // is passed over as one before the first mesh is, and cannot add faces to this mesh past the
     // test above.
-    currentMesh = nullptr;
+    currentMesh = enclosingMesh;
+    namedFaces = enclosingNamedFaces;
 }
 
 // A fresh mesh numbers its points 0, 1, 2, ... in file order, as the faces count them.

@@ -247,6 +247,37 @@ TEST_F(ThreeDSLoaderMeshTest, MeshChunksAfterTheMeshAreIgnored)
     }
 }
 
+// A mesh chunk nested in another's, inside an object block of its own, makes its own mesh; the
+// faces of the enclosing mesh after it still go to that mesh and are counted for its default
+// surface, so both draw.
+TEST_F(ThreeDSLoaderMeshTest, AMeshNestedInAnotherReadsIntoItsOwnMesh)
+{
+    struct Case {
+        const char* what;
+        std::string outerFaces, innerFaces;
+    } cases[] = {
+        {"both unnamed", squareFaces(), squareFaces()},
+        {"the inner one's faces named", squareFaces(), squareFaces(faceMaterial("Red", {0, 1}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        environment.reset(new Environment());
+        ThreeDSWriter outer;
+        outer.chunk(OBJECT_BLOCK)
+            .str("Outer")
+            .chunk(TRI_MESH)
+            .raw(squareVertices() + meshObject("Inner", squareVertices(5, 0) + c.innerFaces) + c.outerFaces)
+            .end()
+            .end();
+        ASSERT_EQ(load(inMain(editor(cameraObject() + material("Red", "") + outer.bytes()))), "");
+        ASSERT_EQ(mesh("Outer")->getTriangleCount(), 2);
+        ASSERT_EQ(mesh("Inner")->getTriangleCount(), 2);
+        EXPECT_TRUE(mesh("Outer")->getSurfaces().exists(""));
+        frame(0.0);
+        EXPECT_TRUE(drawnAt(320, 240)) << describe(readPixel(320, 240));
+    }
+}
+
 TEST_F(ThreeDSLoaderMeshTest, FaceMaterialsNameTheFacesAndCopyTheSurfaceIntoTheMesh)
 {
     LogCapture log;
