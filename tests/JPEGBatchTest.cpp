@@ -41,6 +41,17 @@ std::string outcome(Result<JPEGLoader>& loaded)
     return std::to_string(loaded->getWidth()) + "x" + std::to_string(loaded->getHeight()) + "x" +
            std::to_string(loaded->getComponents()) + " " + std::to_string(digest.hash);
 }
+
+// The outcome of each picture in order: taken from batch, or without one loaded alone.
+std::vector<std::string> outcomes(const std::vector<JPEGBatch::Picture>& pictures, JPEGBatch* batch)
+{
+    std::vector<std::string> made;
+    for (const JPEGBatch::Picture& p : pictures) {
+        Result<JPEGLoader> loaded = batch ? batch->takeNext().picture : JPEGLoader::load(p.file, p.greyscale);
+        made.push_back(outcome(loaded));
+    }
+    return made;
+}
 }
 
 TEST_F(JPEGBatchTest, PicturesAndLogLinesAreThoseOfLoadingThemOneByOne)
@@ -62,10 +73,7 @@ TEST_F(JPEGBatchTest, PicturesAndLogLinesAreThoseOfLoadingThemOneByOne)
     int warnings;
     {
         LogCapture log;
-        for (const JPEGBatch::Picture& p : pictures) {
-            Result<JPEGLoader> loaded = JPEGLoader::load(p.file, p.greyscale);
-            oneByOne.push_back(outcome(loaded));
-        }
+        oneByOne = outcomes(pictures, nullptr);
         oneByOneLog = log.text();
         errors = log.errors();
         warnings = log.warnings();
@@ -77,10 +85,7 @@ TEST_F(JPEGBatchTest, PicturesAndLogLinesAreThoseOfLoadingThemOneByOne)
 
     LogCapture log;
     JPEGBatch batch(pictures);
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        Result<JPEGLoader> loaded = batch.takeNext().picture;
-        EXPECT_EQ(outcome(loaded), oneByOne[i]) << pictures[i].file;
-    }
+    EXPECT_EQ(outcomes(pictures, &batch), oneByOne);
     EXPECT_EQ(log.text(), oneByOneLog);
     EXPECT_EQ(log.errors(), errors);
     EXPECT_EQ(log.warnings(), warnings);
@@ -177,17 +182,11 @@ TEST_F(JPEGBatchTest, HostileCutAndDamagedPicturesComeOutAsTheyDoAlone)
     std::string aloneLog;
     {
         LogCapture log;
-        for (const JPEGBatch::Picture& p : pictures) {
-            Result<JPEGLoader> loaded = JPEGLoader::load(p.file, p.greyscale);
-            alone.push_back(outcome(loaded));
-        }
+        alone = outcomes(pictures, nullptr);
         aloneLog = log.text();
     }
     LogCapture log;
     JPEGBatch batch(pictures);
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        Result<JPEGLoader> loaded = batch.takeNext().picture;
-        EXPECT_EQ(outcome(loaded), alone[i]) << pictures[i].file;
-    }
+    EXPECT_EQ(outcomes(pictures, &batch), alone);
     EXPECT_EQ(log.text(), aloneLog);
 }
