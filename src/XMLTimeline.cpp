@@ -1,5 +1,6 @@
 #include "XMLTimeline.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,25 @@ bool hasName(const xercesc::DOMNode* node, const std::string& name)
     return xercesc::XMLString::equals(node->getNodeName(), parserString(name).c_str());
 }
 
+// What strtod or strtol reads from the start of a number text of the timeline.
+enum class NumberText {
+    missing,   // no number after the leading blanks ("", "one")
+    whole,     // a number, blanks around it allowed
+    trailing,  // a number with other text after it ("2s"), which is ignored
+};
+
+NumberText readNumber(const std::string& text, bool integer, double& value)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    value = integer ? static_cast<double>(std::strtol(begin, &end, 10)) : std::strtod(begin, &end);
+    if (end == begin)
+        return NumberText::missing;
+    while (std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    return *end == '\0' ? NumberText::whole : NumberText::trailing;
+}
+
 std::string attributeText(xercesc::DOMNode* attribute)
 {
     return TranscodedString(attribute->getNodeValue()).c_str();
@@ -47,6 +67,30 @@ std::string requiredAttribute(const std::string& attribute, xercesc::DOMNode* ac
                                  quoted(path) + ".");
     }
     return attributeText(node);
+}
+
+// A float or integer parameter must begin with a number: one that does not would be sent as 0.
+// Text after the number is ignored when the action runs, with a warning here.
+void checkNumberParameter(const TimedAction& action, const std::string& type, const std::string& timeText,
+                          const std::string& path)
+{
+    const std::string& text = action.getParameter();
+    const bool integer = action.getKind() == ActionKindInteger;
+    double value = 0.0;
+    const NumberText reading = readNumber(text, integer, value);
+    const std::string which = "The " + type + " parameter " + quoted(text) + " of action " +
+                              quoted(action.getAction()) + " timed at " + quoted(timeText);
+    if (reading == NumberText::missing)
+        throw XMLParserException("load() - Error! " + which + " in " + quoted(path) + " is not a number.");
+    // "nan", "inf" and values beyond a float are refused as such times are.
+    if (!integer && !std::isfinite(action.getFloatParameter()))
+        throw XMLParserException("load() - Error! " + which + " in " + quoted(path) + " is not a finite number.");
+    if (reading == NumberText::trailing)
+        KELVO_LOG(LogLevel::warning) << "load() - " << which
+                                     << " has text after its number, which is ignored: it is sent as "
+                                     << (integer ? toString(action.getIntParameter())
+                                                 : toString(static_cast<double>(action.getFloatParameter())))
+                                     << "." << logEnd;
 }
 }
 
@@ -82,12 +126,22 @@ void XMLTimeline::load(const std::string& file)
         std::string name = requiredAttribute("name", node, "", path);
         std::string type = requiredAttribute("type", node, name, path);
         const std::string timeText = requiredAttribute("time", node, name, path);
-        double time = getTimeOffset() + std::atof(timeText.c_str());
+        // A mistyped time read as 0 would fire its action (an "exit" too) at once.
+        double seconds = 0.0;
+        const NumberText timeReading = readNumber(timeText, false, seconds);
+        if (timeReading == NumberText::missing)
+            throw XMLParserException("load() - Error! The time " + quoted(timeText) + " of action " + quoted(name) +
+                                     " in " + quoted(path) + " is not a number of seconds.");
+        double time = getTimeOffset() + seconds;
         // A time that is no number of seconds ("nan", "inf", "1e999") is never reached, or always,
         // and would hold back every action after it for ever.
         if (!std::isfinite(time))
             throw XMLParserException("load() - Error! The time " + quoted(timeText) + " of action " + quoted(name) +
                                      " in " + quoted(path) + " is not a finite number of seconds.");
+        if (timeReading == NumberText::trailing)
+            KELVO_LOG(LogLevel::warning) << "load() - The time " << quoted(timeText) << " of action " << quoted(name)
+                                         << " has text after its number, which is ignored: it is read as "
+                                         << toString(seconds) << " seconds." << logEnd;
 
         int kind = ActionKindNone;
         const char* kindWord = nullptr;
@@ -114,6 +168,8 @@ void XMLTimeline::load(const std::string& file)
                 throw XMLParserException(std::string("load() - Error! ") + kindWord + " parameter for action " +
                                          quoted(name) + " is missing.");
             parameter = attributeText(param);
+            if (kind != ActionKindString)
+                checkNumberParameter(TimedAction(time, name, kind, parameter), type, timeText, path);
         }
         addTimedAction(TimedAction(time, name, kind, parameter));
         ++count;

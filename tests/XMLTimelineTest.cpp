@@ -145,10 +145,86 @@ TEST_F(XMLTimelineTest, AnEmptyTimelineLoadsNoActions)
 TEST_F(XMLTimelineTest, TimesAreLeadingNumbersAndFileOrderIsKept)
 {
     load(show("<action name=\"count\" type=\"integer\" time=\"-1\" param=\"1\"/>\n"
-              "<action name=\"count\" type=\"integer\" time=\"abc\" param=\"2\"/>\n"
+              "<action name=\"count\" type=\"integer\" time=\" 0 \" param=\"2\"/>\n"
               "<action name=\"count\" type=\"integer\" time=\"2.5s\" param=\"3\"/>\n"
               "<action name=\"count\" type=\"integer\" time=\"1\" param=\"4\"/>\n"));
     EXPECT_EQ(play({0.0f, 2.0f, 2.5f}), (Calls{"0.00: count(1)", "0.00: count(2)", "2.50: count(3)", "2.50: count(4)"}));
+}
+
+// A time or number parameter that holds no number is refused at load, naming the action, its time
+// and the text; one with text after its number loads with a warning and runs with that number.
+TEST_F(XMLTimelineTest, NumberTextsWithoutANumberAreRefusedAndTrailingTextIsNamed)
+{
+    struct Case {
+        std::string action;   // the "action" element
+        std::string refusal;  // the load failure's message after "load() - Error! ", or "" when it loads
+        std::string warning;  // the one warning's text after "load() - ", or "" for none
+        Calls fired;          // what reaches the stage by time 10 when it loads
+    } cases[] = {
+        {"<action name=\"exit\" type=\"none\" time=\"one\"/>",
+         "The time \"one\" of action \"exit\" in \"data/t.xml\" is not a number of seconds.", "", {}},
+        {"<action name=\"note\" type=\"none\" time=\"\"/>",
+         "The time \"\" of action \"note\" in \"data/t.xml\" is not a number of seconds.", "", {}},
+        {"<action name=\"note\" type=\"none\" time=\"  \"/>",
+         "The time \"  \" of action \"note\" in \"data/t.xml\" is not a number of seconds.", "", {}},
+        {"<action name=\"note\" type=\"none\" time=\"s2\"/>",
+         "The time \"s2\" of action \"note\" in \"data/t.xml\" is not a number of seconds.", "", {}},
+        {"<action name=\"note\" type=\"none\" time=\"2s\"/>", "",
+         "The time \"2s\" of action \"note\" has text after its number, which is ignored: it is read as 2.00 "
+         "seconds.",
+         {"2.00: note()"}},
+        {"<action name=\"note\" type=\"none\" time=\" 3 \"/>", "", "", {"3.00: note()"}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"abc\"/>",
+         "The float parameter \"abc\" of action \"scale\" timed at \"1\" in \"data/t.xml\" is not a number.", "", {}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"\"/>",
+         "The float parameter \"\" of action \"scale\" timed at \"1\" in \"data/t.xml\" is not a number.", "", {}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"one\"/>",
+         "The float parameter \"one\" of action \"scale\" timed at \"1\" in \"data/t.xml\" is not a number.", "", {}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"nan\"/>",
+         "The float parameter \"nan\" of action \"scale\" timed at \"1\" in \"data/t.xml\" is not a finite number.",
+         "", {}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"-inf\"/>",
+         "The float parameter \"-inf\" of action \"scale\" timed at \"1\" in \"data/t.xml\" is not a finite number.",
+         "", {}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"1e39\"/>",
+         "The float parameter \"1e39\" of action \"scale\" timed at \"1\" in \"data/t.xml\" is not a finite number.",
+         "", {}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"2s\"/>", "",
+         "The float parameter \"2s\" of action \"scale\" timed at \"1\" has text after its number, which is "
+         "ignored: it is sent as 2.00.",
+         {"1.00: scale(2.00)"}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\" -2.5 \"/>", "", "", {"1.00: scale(-2.50)"}},
+        {"<action name=\"count\" type=\"integer\" time=\"1\" param=\"abc\"/>",
+         "The integer parameter \"abc\" of action \"count\" timed at \"1\" in \"data/t.xml\" is not a number.", "",
+         {}},
+        {"<action name=\"count\" type=\"integer\" time=\"1\" param=\".5\"/>",
+         "The integer parameter \".5\" of action \"count\" timed at \"1\" in \"data/t.xml\" is not a number.", "",
+         {}},
+        {"<action name=\"count\" type=\"integer\" time=\"1\" param=\"12.5\"/>", "",
+         "The integer parameter \"12.5\" of action \"count\" timed at \"1\" has text after its number, which is "
+         "ignored: it is sent as 12.",
+         {"1.00: count(12)"}},
+        {"<action name=\"count\" type=\"integer\" time=\"1\" param=\"-7\"/>", "", "", {"1.00: count(-7)"}},
+        // A string parameter is text, whatever it holds.
+        {"<action name=\"say\" type=\"string\" time=\"1\" param=\"\"/>", "", "", {"1.00: say()"}},
+    };
+    for (const Case& c : cases) {
+        XMLTimeline fresh;
+        fresh.setRoot(&root);
+        writeFile("data/t.xml", show(c.action + "\n"));
+        LogCapture log;
+        const std::string failure = exceptionMessage([&] { fresh.load("t.xml"); });
+        EXPECT_EQ(failure, c.refusal.empty() ? "(nothing thrown)" : PREFIX + "load() - Error! " + c.refusal) << c.action;
+        EXPECT_EQ(log.warnings(), c.warning.empty() ? 0 : 1) << c.action << "\n" << log.text();
+        if (!c.warning.empty())
+            EXPECT_TRUE(log.contains("[warning] xmltimeline::load() - " + c.warning + "\n")) << log.text();
+        calls.clear();
+        for (float time : {0.0f, 1.0f, 2.0f, 3.0f}) {
+            clock = time;
+            fresh.update(time);
+        }
+        EXPECT_EQ(calls, c.fired) << c.action;
+    }
 }
 
 TEST_F(XMLTimelineTest, TypeWordsOtherThanTheThreeSendNoParameter)
