@@ -87,7 +87,14 @@ private:
     // False for an object that only holds a layer's data: nothing of it is read or built.
     bool loadObjectNode(xercesc::DOMNode* element, SceneNode& node);
     void loadBones(xercesc::DOMNode* object, SceneNode& node);
+    // Warns once, at level 1, naming the node, of keys no keyframer will get: channels of unknown
+    // names, rotation groups with an empty angle, position or scale groups with an empty X channel,
+    // and scale keys of a node without position or rotation keys.
     Channels loadKeyframerNode(xercesc::DOMNode* element);
+    // Throws when the channels of a group that will be built hold different numbers of keys.
+    static void checkKeyCounts(const Channels& channels);
+    // Adds to dropped a clause for each group of channels whose keys no keyframer will get.
+    static void noteDroppedKeys(const Channels& channels, std::vector<std::string>& dropped);
     std::vector<TCBKey<float>> loadTCBFloatKeys(xercesc::DOMNode* channel, const std::string& channelName);
     TCBKey<float> loadTCBFloatKey(xercesc::DOMNode* key);
     Vector loadTranslation(xercesc::DOMNode* element, const std::string& name);

@@ -265,6 +265,8 @@ XMLSceneLoader::Channels XMLSceneLoader::loadKeyframerNode(xercesc::DOMNode* ele
 {
     static_assert(sizeof(CHANNEL_NAMES) / sizeof(CHANNEL_NAMES[0]) == CHANNEL_COUNT, "one name per channel");
     Channels channels;
+    // What the node's keyframer will not get, told in one warning.
+    std::vector<std::string> dropped;
     for (xercesc::DOMNode* child = element->getFirstChild(); child; child = child->getNextSibling()) {
         if (!isElement(child))
             continue;
@@ -281,6 +283,7 @@ XMLSceneLoader::Channels XMLSceneLoader::loadKeyframerNode(xercesc::DOMNode* ele
         }
         // The keys of a channel of another name are checked as well, then dropped.
         std::vector<TCBKey<float>> keys = loadTCBFloatKeys(child, name);
+        bool known = false;
         for (int c = 0; c < CHANNEL_COUNT; ++c) {
             if (name != CHANNEL_NAMES[c].name)
                 continue;
@@ -289,14 +292,36 @@ XMLSceneLoader::Channels XMLSceneLoader::loadKeyframerNode(xercesc::DOMNode* ele
                          << logEnd;
             // A later channel of the same name replaces the earlier one's keys.
             channels.keys[c] = std::move(keys);
+            known = true;
             break;
         }
+        if (!known)
+            dropped.push_back("the channel " + quoted(name) + " is not one of \"Position.X\", \"Position.Y\", "
+                              "\"Position.Z\", \"Rotation.H\", \"Rotation.P\", \"Rotation.B\", \"Scale.X\", "
+                              "\"Scale.Y\" and \"Scale.Z\"");
     }
 
     // The channels of a group are combined key by key, so their counts must agree. Nothing is
     // built from a node without position or rotation keys, so its scale channels go unchecked.
-    if (!channels.needsKeyframer())
-        return channels;
+    if (channels.needsKeyframer())
+        checkKeyCounts(channels);
+    noteDroppedKeys(channels, dropped);
+    if (!dropped.empty()) {
+        std::string list;
+        for (size_t i = 0; i < dropped.size(); ++i)
+            list += (i == 0 ? "" : "; ") + dropped[i];
+        std::string name;
+        if (xercesc::DOMNode* attribute = getAttributeNode("name", element))
+            name = TranscodedString(attribute->getNodeValue()).c_str();
+        KELVO_LOG(LogLevel::warning) << "loadKeyframerNode() - Keys of the " << nodeName(element) << " "
+                                     << quoted(name) << " in " << quoted(path) << " are dropped: " << list << "."
+                                     << logEnd;
+    }
+    return channels;
+}
+
+void XMLSceneLoader::checkKeyCounts(const Channels& channels)
+{
     const std::vector<TCBKey<float>>* k = channels.keys;
     if (!k[POSITION_X].empty() &&
         (k[POSITION_Y].size() != k[POSITION_X].size() || k[POSITION_Z].size() != k[POSITION_X].size()))
@@ -309,7 +334,37 @@ XMLSceneLoader::Channels XMLSceneLoader::loadKeyframerNode(xercesc::DOMNode* ele
     if (!k[SCALE_X].empty() && (k[SCALE_Y].size() != k[SCALE_X].size() || k[SCALE_Z].size() != k[SCALE_X].size()))
         throw XMLParserException("loadKeyframerNode() - Panic! Key counts for X, Y and Z scale keys do not match! "
                                  "Unable to create key quaternions");
-    return channels;
+}
+
+void XMLSceneLoader::noteDroppedKeys(const Channels& channels, std::vector<std::string>& dropped)
+{
+    const std::vector<TCBKey<float>>* k = channels.keys;
+    // The names of the channels of a group from first to last that have no keys, as "A" and "B".
+    const auto empty = [k](int first, int last) {
+        std::string names;
+        for (int c = first; c <= last; ++c)
+            if (k[c].empty())
+                names += (names.empty() ? "" : " and ") + quoted(CHANNEL_NAMES[c].name);
+        return names;
+    };
+    const auto anyKeys = [k](int first, int last) {
+        for (int c = first; c <= last; ++c)
+            if (!k[c].empty())
+                return true;
+        return false;
+    };
+    // Position and scale are keyed by their X channel.
+    if (k[POSITION_X].empty() && anyKeys(POSITION_Y, POSITION_Z))
+        dropped.push_back("the position keys, as \"Position.X\" has none");
+    // Rotation needs all three angles.
+    const std::string noAngle = empty(ROTATION_H, ROTATION_B);
+    if (anyKeys(ROTATION_H, ROTATION_B) && !noAngle.empty())
+        dropped.push_back("the rotation keys, as " + noAngle + (noAngle.find(" and ") == std::string::npos ? " has" : " have") +
+                          " none");
+    if (k[SCALE_X].empty() && anyKeys(SCALE_Y, SCALE_Z))
+        dropped.push_back("the scale keys, as \"Scale.X\" has none");
+    else if (!channels.needsKeyframer() && anyKeys(SCALE_X, SCALE_Z))
+        dropped.push_back("the scale keys, as no position or rotation channel has keys");
 }
 
 std::vector<TCBKey<float>> XMLSceneLoader::loadTCBFloatKeys(xercesc::DOMNode* channel, const std::string& channelName)

@@ -305,34 +305,56 @@ TEST_F(XMLSceneLoaderTest, BonesAnimateRelativeToTheirRestValues)
     EXPECT_EQ(scene.getKeyframerController().getKeyframerCount(), 1);
 }
 
+// Keys that no keyframer gets are named in one warning per node: "Keys of the object "Box" in
+// "data/scene.xml" are dropped: " followed by the clauses of the dropped column, "; " between them.
 TEST_F(XMLSceneLoaderTest, OnlyPositionOrRotationKeysMakeAKeyframer)
 {
     const std::vector<Key> keys = {{0, 1}, {24, 2}};
+    const std::string unknown = "\" is not one of \"Position.X\", \"Position.Y\", \"Position.Z\", \"Rotation.H\", "
+                                "\"Rotation.P\", \"Rotation.B\", \"Scale.X\", \"Scale.Y\" and \"Scale.Z\"";
     const struct {
         const char* what;
         std::string channels;
         bool keyframer;
         Vector position, hpb;  // at 1 s
+        std::string dropped;   // the warning's clauses, "" for no warning
     } table[] = {
-        {"only Rotation.H", channel("Rotation.H", keys), true, {0, 0, 0}, {0, 0, 0}},
+        {"all nine channels", group("Position", "XYZ", {0, 0, 0}, {1, 1, 1}) + group("Rotation", "HPB", {}, {}) +
+                                  group("Scale", "XYZ", {1, 1, 1}, {1, 1, 1}),
+         true, {1, 1, -1}, {0, 0, 0}, ""},
+        {"only Rotation.H", channel("Rotation.H", keys), true, {0, 0, 0}, {0, 0, 0},
+         "the rotation keys, as \"Rotation.P\" and \"Rotation.B\" have none"},
         {"only Position.Y and Position.Z", channel("Position.Y", keys) + channel("Position.Z", keys), true,
-         {0, 0, 0}, {0, 0, 0}},
+         {0, 0, 0}, {0, 0, 0}, "the position keys, as \"Position.X\" has none"},
         {"heading and pitch without bank", channel("Rotation.H", keys) + channel("Rotation.P", keys) +
                                                group("Position", "XYZ", {0, 0, 0}, {1, 1, 1}),
-         true, {1, 1, -1}, {0, 0, 0}},
-        {"three scale channels", group("Scale", "XYZ", {1, 1, 1}, {2, 2, 2}), false, {}, {}},
-        {"scale channels whose counts differ", channel("Scale.X", keys) + channel("Scale.Y", {{0, 1}}), false, {}, {}},
+         true, {1, 1, -1}, {0, 0, 0}, "the rotation keys, as \"Rotation.B\" has none"},
+        {"three scale channels", group("Scale", "XYZ", {1, 1, 1}, {2, 2, 2}), false, {}, {},
+         "the scale keys, as no position or rotation channel has keys"},
+        {"scale channels whose counts differ", channel("Scale.X", keys) + channel("Scale.Y", {{0, 1}}), false, {}, {},
+         "the scale keys, as no position or rotation channel has keys"},
+        {"scale without Scale.X", channel("Scale.Y", keys) + channel("Scale.Z", keys) + channel("Rotation.H", keys),
+         true, {0, 0, 0}, {0, 0, 0},
+         "the rotation keys, as \"Rotation.P\" and \"Rotation.B\" have none; the scale keys, as \"Scale.X\" has none"},
         {"channels of other names", channel("Position.W", keys) + channel("position.x", keys) +
                                         "<channel><key frame=\"0\" value=\"1\" curve=\"tcb\" tension=\"0\" "
                                         "continuity=\"0\" bias=\"0\"/></channel>",
-         false, {}, {}},
+         false, {}, {},
+         "the channel \"Position.W" + unknown + "; the channel \"position.x" + unknown + "; the channel \"" + unknown},
     };
     for (const auto& row : table) {
         Environment fresh;
         XMLSceneLoader loader(&fresh);
         writeFile("data/scene.xml", sceneFile("<object name=\"Box\" filename=\"box.lwo\">" + row.channels + "</object>"));
-        LogCapture quiet;
+        LogCapture log;
         ASSERT_NO_THROW(loader.load("scene.xml")) << row.what;
+        EXPECT_EQ(log.errors(), 0) << row.what << log.text();
+        EXPECT_EQ(log.warnings(), row.dropped.empty() ? 0 : 1) << row.what << log.text();
+        if (!row.dropped.empty()) {
+            EXPECT_TRUE(log.contains("[warning] xmlsceneloader::loadKeyframerNode() - Keys of the object \"Box\" in "
+                                     "\"data/scene.xml\" are dropped: " + row.dropped + ".\n"))
+                << row.what << "\n" << log.text();
+        }
         Keyframer* k = fresh.getKeyframedActors().find("Keyframed Box")->getKeyframer();
         EXPECT_EQ(k != nullptr, row.keyframer) << row.what;
         EXPECT_EQ(fresh.getKeyframerController().getKeyframerCount(), row.keyframer ? 1 : 0) << row.what;
@@ -377,6 +399,39 @@ TEST_F(XMLSceneLoaderTest, KeysOfOtherCurvesHaveNoSplineValues)
         expectNear(Vector(sun->getPosition()), expected.getPosition(time), "light at " + std::to_string(time));
     }
     sun->disable();
+}
+
+// Each camera, target, light, object and bone is warned of on its own, once, however many of its
+// channels are dropped; a node whose keys all count is quiet.
+TEST_F(XMLSceneLoaderTest, DroppedKeysAreToldOncePerNodeNamingIt)
+{
+    const std::vector<Key> keys = {{0, 1}, {24, 2}};
+    LogCapture log;
+    ASSERT_EQ(load(sceneFile("<camera name=\"Eye\">" + channel("Rotation.X", keys) + channel("Rotation.Y", keys) +
+                             group("Position", "XYZ", {}, {}) + "<target>" + channel("Scale.Z", keys) +
+                             "</target></camera>\n"
+                             "<light name=\"Sun\">" + group("Position", "XYZ", {}, {}) + "</light>\n"
+                             "<light name=\"Moon\">" + channel("Rotation.B", keys) + "</light>\n"
+                             "<object name=\"Robot\" filename=\"box.lwo\">" + group("Position", "XYZ", {}, {}) +
+                             "<bone name=\"arm\"><restposition x=\"0\" y=\"0\" z=\"0\"/>"
+                             "<restrotation h=\"0\" p=\"0\" b=\"0\"/>" + channel("Position.Z", keys) + "</bone>"
+                             "</object>\n")),
+              "");
+    EXPECT_EQ(log.errors(), 0) << log.text();
+    const std::string head = "[warning] xmlsceneloader::loadKeyframerNode() - Keys of the ";
+    const std::string file = " in \"data/scene.xml\" are dropped: ";
+    const std::string unknown = "\" is not one of \"Position.X\", \"Position.Y\", \"Position.Z\", \"Rotation.H\", "
+                                "\"Rotation.P\", \"Rotation.B\", \"Scale.X\", \"Scale.Y\" and \"Scale.Z\"";
+    const std::string lines[] = {
+        head + "camera \"Eye\"" + file + "the channel \"Rotation.X" + unknown + "; the channel \"Rotation.Y" + unknown +
+            ".\n",
+        head + "target \"\"" + file + "the scale keys, as \"Scale.X\" has none.\n",
+        head + "light \"Moon\"" + file + "the rotation keys, as \"Rotation.H\" and \"Rotation.P\" have none.\n",
+        head + "bone \"arm\"" + file + "the position keys, as \"Position.X\" has none.\n",
+    };
+    for (const std::string& line : lines)
+        EXPECT_TRUE(log.contains(line)) << line << log.text();
+    EXPECT_EQ(log.warnings(), 4) << log.text();
 }
 
 TEST_F(XMLSceneLoaderTest, LayersAreSkippedAndObjectsOfOneFileShareTheirActor)
