@@ -55,7 +55,8 @@ public:
     // and is left as it was when there is none.
     static std::unique_ptr<XMLFileParser> loadResource(const std::string& file, std::string& path,
                                                        const char* logSource, const char* lead = "");
-    // A file at path as it stands (font sets: relative to the working directory).
+    // A file at path as it stands (font sets: relative to the working directory). When a relative
+    // path cannot be read, the message names the working folder it was looked up from.
     static std::unique_ptr<XMLFileParser> loadFile(const std::string& path, const char* logSource,
                                                    const char* lead = "");
 

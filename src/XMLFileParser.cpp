@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMException.hpp>
@@ -583,7 +586,13 @@ std::unique_ptr<XMLFileParser> XMLFileParser::loadFile(const std::string& path, 
 {
     // A named pipe would keep the parser waiting for a writer, so the file is looked at before it
     // is opened.
-    const std::string problem = ResourceLoader::describeUnreadable(path);
+    std::string problem = ResourceLoader::describeUnreadable(path);
+    // A relative name depends on where the program was started, which the name alone does not show.
+    if (!problem.empty() && (path.empty() || path[0] != '/')) {
+        std::vector<char> folder(PATH_MAX + 1, '\0');
+        if (getcwd(folder.data(), folder.size()))
+            problem += " It was looked up from the working folder \"" + std::string(folder.data()) + "\".";
+    }
     return load(path, problem.empty() ? problem : LOAD_FAILED + problem, logSource, lead);
 }
 

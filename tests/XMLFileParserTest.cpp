@@ -316,9 +316,15 @@ TEST_F(XMLFileParserTest, ReaderLoadEndsEveryFailureInOneExceptionAndLogsAsTheRe
         int errors;           // error lines in all
     } cases[] = {
         {"good.xml", "", "", "", 0},
-        {"missing.xml", "", prefix + "load() - An error occured during parsing. File \"missing.xml\": file not found.",
+        // A relative name is told with the working folder it was looked up from.
+        {"missing.xml", "",
+         prefix + "load() - An error occured during parsing. File \"missing.xml\": file not found. It was looked up "
+                  "from the working folder \"" + temp->path() + "\".",
          "", 0},
-        {"", "", prefix + "load() - An error occured during parsing. File \"\": file not found.", "", 0},
+        {"", "",
+         prefix + "load() - An error occured during parsing. File \"\": file not found. It was looked up from the "
+                  "working folder \"" + temp->path() + "\".",
+         "", 0},
         {"broken.xml", "",
          prefix + "load() - Error occurred while parsing \"broken.xml\". Errors should have been reported by the parser.",
          "", 1},

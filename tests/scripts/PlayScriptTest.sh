@@ -3,7 +3,8 @@
 #   - it builds the program alone, not the tests;
 #   - without a display it says so in one line (virtual display, no sound device, where the log
 #     is) before the show starts;
-#   - with --timeline it plays that timeline, named from where ./play was run;
+#   - with --timeline it plays that timeline from where ./play was run: the timeline and a font
+#     set are named from that folder, and kelvo.log is written there;
 #   - with a display it plays there, without the line.
 # No second X server is started: the xvfb-run ./play reaches without a display is replaced by one
 # that plays on the display the tests share.
@@ -41,7 +42,7 @@ headless() { env -u DISPLAY PATH="$work/stub:$PATH" SDL_AUDIODRIVER= "$@"; }
 out=$(cd "$work/kelvo" && headless ./play --debugframedraw 1 --endtime 2 2>&1)
 status=$?
 [ $status -eq 0 ] || fail "./play ended with $status"
-line="./play: no display answers, so the show plays under a virtual X display (Xvfb) with no sound device (SDL's dummy audio driver); its log is $work/kelvo/kelvo.log."
+line="./play: no display answers, so the show plays under a virtual X display (Xvfb) with no sound device (SDL's dummy audio driver); it runs from $work/kelvo, where relative font-set names are found, and its log is $work/kelvo/kelvo.log."
 expect "$out" "$line"
 shown=$(grep -n -F -- "$line" <<<"$out" | cut -d: -f1 | head -1)
 banner=$(grep -n -F "Starting.." <<<"$out" | cut -d: -f1 | head -1)
@@ -53,9 +54,17 @@ expect "$out" "End of Playback reached at 2 seconds."
 built_tests=$(find "$work/kelvo/build/plain/tests" -maxdepth 1 -type f -name '*Test' 2>/dev/null | wc -l)
 [ "$built_tests" -eq 0 ] || fail "./play built $built_tests test programs"
 
-# A timeline of one's own, named from another folder, in place of the bundled show.
+# A timeline of one's own, named from another folder, in place of the bundled show. It plays from
+# that folder: the font set it names from there is found, and the log is written there.
+mkdir -p "$work/elsewhere/fonts"
+cat >"$work/elsewhere/fonts/mine.xml" <<'XML'
+<fontset><character charcode="a" filename="a.jpg"/></fontset>
+XML
 cat >"$work/elsewhere/other.xml" <<'XML'
 <timeline>
+  <action name="createEnvironment" type="string" time="0" param="space"/>
+  <action name="space.createFontSet" type="string" time="0" param="font"/>
+  <action name="space.font.load" type="string" time="0" param="fonts/mine.xml"/>
   <action name="createEnvironment2D" type="string" time="0" param="plain"/>
   <action name="setActiveEnvironment" type="string" time="0" param="plain"/>
   <action name="exit" type="none" time="1"/>
@@ -64,9 +73,14 @@ XML
 out=$(cd "$work/elsewhere" && headless "$work/kelvo/play" --timeline other.xml --debugframedraw 1 2>&1)
 status=$?
 [ $status -eq 0 ] || fail "./play --timeline other.xml ended with $status"
+expect "$out" "it runs from $work/elsewhere, where relative font-set names are found, and its log is $work/elsewhere/kelvo.log."
 expect "$out" 'xmltimeline::load() - Loading Timeline from "other.xml"..'
+expect "$out" "fontset::load() - Loading completed. 1 Fonts loaded to a Fontset."
 expect "$out" "drawFrame() - Exit requested. Terminating.."
 refuse "$out" 'Loading Timeline from "timeline.xml"'
+refuse "$out" "[error]"
+grep -qF 'Loading Timeline from "other.xml"' "$work/elsewhere/kelvo.log" 2>/dev/null ||
+  fail "the log of ./play --timeline other.xml is not in the folder it was run from"
 # Given twice, the first one still wins, as the program reads its options.
 out=$(cd "$work/elsewhere" && headless "$work/kelvo/play" --timeline other.xml --timeline missing.xml \
   --debugframedraw 1 --nologfile 2>&1)

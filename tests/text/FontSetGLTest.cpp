@@ -226,10 +226,16 @@ TEST_F(FontSetTest, FilesThatAreNoFontSetsFailAndKeepTheGlyphs)
         Watchdog guard("loading a font set from " + u.path, 5.0);
         // Font sets are named from the working folder: the name is the path.
         const std::string name = u.name.find('\\') == std::string::npos ? u.path : u.name;
+        // A relative name is found from the working folder, which the message names.
         EXPECT_EQ(exceptionMessage([&] { set.load(name); }),
-                  PREFIX + "load() - An error occured during parsing. " + u.reason);
+                  PREFIX + "load() - An error occured during parsing. " + u.reason +
+                      " It was looked up from the working folder \"" + temp->path() + "\".");
         EXPECT_EQ(set.getGlyphs(), (std::map<char, std::string>{{'x', "glyphs/x.jpg"}})) << u.path;
     }
+    // An absolute name needs no folder.
+    const std::string absolute = temp->path() + "/fonts/gone.xml";
+    EXPECT_EQ(exceptionMessage([&] { set.load(absolute); }),
+              PREFIX + "load() - An error occured during parsing. File \"" + absolute + "\": file not found.");
 }
 
 TEST_F(FontSetTest, BackslashesInTheFileNameSeparateFolders)
