@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ActionControllable.h"
 #include "Exception.h"
@@ -105,6 +107,22 @@ public:
     }
 
     void setClassName(const std::string& name) { className = name; }
+
+    // Every action this object answers, as (type, name): the type is the timeline's word for the
+    // parameter it takes ("none", "string", "float" or "integer"); by type, then by name.
+    std::vector<std::pair<std::string, std::string>> getActionNames() const
+    {
+        std::vector<std::pair<std::string, std::string>> names;
+        const auto add = [&names](const auto& table, const char* type) {
+            for (const auto& entry : table)
+                names.emplace_back(type, entry.first);
+        };
+        add(voidActions, "none");
+        add(stringActions, "string");
+        add(floatActions, "float");
+        add(intActions, "integer");
+        return names;
+    }
 
     void action(std::string name) override
     {
