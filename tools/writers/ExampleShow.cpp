@@ -203,8 +203,10 @@ void writeExampleShow(const std::string& xmlFolder, const std::string& folder)
 
     // The title card, and the ending's four pages.
     picture(at + "title1.jpg", 320, 240, [](double x, double y) {
-        const bool band = y > 0.4 && y < 0.6;
-        const bool letters = band && ink(x < 0.5 ? 'H' : 'I', std::fmod(x * 2.0, 1.0), (y - 0.4) / 0.2);
+        // Two letter cells of 7 x 9 (one cell of margin round the 5 x 7 letter), side by side.
+        const double top = 0.3, height = 0.4, width = height * 240.0 / 320.0 * 7.0 / 9.0, left = 0.5 - width;
+        const double u = (x - left) / width, v = (y - top) / height;
+        const bool letters = u >= 0.0 && u < 2.0 && v >= 0.0 && v < 1.0 && ink(u < 1.0 ? 'H' : 'I', std::fmod(u, 1.0), v);
         return letters ? std::vector<unsigned char>{250, 240, 200}
                        : std::vector<unsigned char>{level(0.1 + 0.2 * y), level(0.15 + 0.2 * y), level(0.35 + 0.3 * y)};
     });
