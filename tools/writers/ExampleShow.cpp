@@ -172,7 +172,9 @@ std::string moon(float size)
     w.chunk("PNTS").vec12(-h, -h, 0).vec12(h, -h, 0).vec12(h, h, 0).vec12(-h, h, 0).end();
     w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).end();
     w.chunk("PTAG").id("SURF").vx(0).u2(0).end();
-    w.chunk("SURF").s0("Moon").s0("").subChunk("COLR").vec12(0.95f, 0.92f, 0.7f).vx(0).end().end();
+    // Lit, a surface shows its colour times its diffuse level (DIFF); without one it is lit grey.
+    w.chunk("SURF").s0("Moon").s0("").subChunk("COLR").vec12(0.95f, 0.92f, 0.7f).vx(0).end();
+    w.subChunk("DIFF").f4(1).vx(0).end().end();
     return w.file();
 }
 
@@ -227,7 +229,8 @@ void writeExampleShow(const std::string& xmlFolder, const std::string& folder)
                     : std::vector<unsigned char>{level(0.7 + grain), level(0.5 + grain), level(0.28 + grain)};
     });
     OutputFile::save(at + "moon.lwo", moon(24));
-    OutputFile::save(at + "arm.lwo", twoBoneObject());
+    // Made at its size: a scale key would darken it (see the reference).
+    OutputFile::save(at + "arm.lwo", twoBoneObject(25.0f));
     // The sky sphere wraps its picture turned by half a turn: drawn upside down here (its first row
     // the nadir), the sky comes out with the light overhead.
     picture(at + "sky.jpg", 256, 128, [](double, double y) {
