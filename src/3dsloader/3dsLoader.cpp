@@ -59,7 +59,7 @@ ResourceFile openScene(const std::string& file)
     Result<ResourceFile> opened = ResourceLoader::readResourceFile(file);
     if (!opened) {
         const std::string text = "load() - 3d scene loading failed. Unable to open 3ds scene resource. ";
-        KELVO_LOG(LogLevel::error) << text << ResourceLoaderException(opened.failure()).getMessage() << logEnd;
+        KELVO_LOG(LogLevel::error) << text << formatExceptionMessage("ResourceLoaderException", opened.failure()) << logEnd;
         throw _3dsLoaderException(text);
     }
     return std::move(*opened);
@@ -593,7 +593,7 @@ void _3dsLoader::readMapFile(_3dsReader& reader, uint64_t)
         const Result<Texture*> added = currentMaterial->appendTexture(name);
         if (!added)
             KELVO_LOG(LogLevel::error) << "readMapFile() - Failed to load surface texture " << quoted(name)
-                << ". Exception message follows. " << SurfaceException(added.failure()).what() << logEnd;
+                << ". Exception message follows. " << formatExceptionMessage("SurfaceException", added.failure()) << logEnd;
     } catch (const std::exception& e) {
         KELVO_LOG(LogLevel::error) << "readMapFile() - Failed to load surface texture " << quoted(name)
             << ". Exception message follows. " << e.what() << logEnd;

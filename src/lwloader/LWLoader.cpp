@@ -50,7 +50,7 @@ ResourceFile openObject(const std::string& name)
     Result<ResourceFile> opened = ResourceLoader::readResourceFile(name);
     if (!opened) {
         const std::string text = "loadObject() - LightWave object loading failed. Unable to open the resource. ";
-        KELVO_LOG(LogLevel::error) << text << ResourceLoaderException(opened.failure()).getMessage() << logEnd;
+        KELVO_LOG(LogLevel::error) << text << formatExceptionMessage("ResourceLoaderException", opened.failure()) << logEnd;
         throw LWLoaderException(source, text);
     }
     return std::move(*opened);
