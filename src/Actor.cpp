@@ -258,10 +258,9 @@ void Actor::copyTriangle(Mesh& target, int triangle, const Vector& offset)
         target.setTriangleTextureCoordinates(triangle, *coordinates);
     const std::string& surfaceName = t.getSurfaceName();
     Factory<Surface>& library = target.getSurfaces();
-    if (!library.exists(surfaceName)) {
-        Surface* original = getSurfaces().find(surfaceName);
-        library.store(surfaceName, original ? std::make_unique<Surface>(*original) : nullptr);
-    }
+    // A copy of the actor's own surface: the loader gives the actor every surface its triangles name.
+    if (!library.exists(surfaceName))
+        library.add(surfaceName, *getSurfaces().find(surfaceName));
 }
 
 void Actor::addToRigidBaseMesh(int triangle)

@@ -318,8 +318,6 @@ void Mesh::calcPlanarMapping(const std::string& surfaceName, int axis)
     Vector min, max;
     getBoundingBox(min, max);
     const Surface* surface = surfaces.find(surfaceName);
-    if (!surface)
-        return;
     const Vector center = surface->getTextureCenter();
     const Vector size = surface->getTextureSize();
     const int u = planes[axis][0];
@@ -355,8 +353,7 @@ void Mesh::calcPlanarMapping(const std::string& surfaceName, int axis)
 
 void Mesh::calcSphericalMapping(const std::string& surfaceName)
 {
-    if (!surfaces.find(surfaceName))
-        return;
+    surfaces.find(surfaceName);  // throws when the library has no such surface
     textureCoordinates.clear();
     for (const auto& entry : triangles) {
         const Triangle& triangle = entry.second;
@@ -629,7 +626,7 @@ void Mesh::drawTriangles()
                     textureCoordinates.getTriangleTextureCoordinates(index);  // throws, naming the triangle
             }
 
-            if (drawWireframe || !surface) {
+            if (drawWireframe) {
                 endBatch();
                 beginUnlit();
                 glColor3f(0.7f, 0.5f, 0.5f);
