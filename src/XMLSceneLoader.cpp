@@ -477,6 +477,12 @@ void XMLSceneLoader::createCamera(const SceneNode& node)
 
 void XMLSceneLoader::createLight(const SceneNode& node)
 {
+    // A light beyond as many as OpenGL lights at once is left out, keyframer and all.
+    const std::string refusal = environment->lightRefusal(node.name);
+    if (!refusal.empty()) {
+        KELVO_LOG(LogLevel::warning) << "loadLightNode() - " << refusal << logEnd;
+        return;
+    }
     guarded("loadLightNode", "Light " + quoted(node.name) + " of " + quoted(path), [&] {
         Keyframer* keyframer = createKeyframer(node.channels, Vector(), Vector());
         KELVO_LOG(LogLevel::debug) << "loadLightNode() - Creating light " << quoted(node.name)

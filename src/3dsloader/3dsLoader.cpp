@@ -463,6 +463,16 @@ void _3dsLoader::readLight(_3dsReader& reader, uint64_t end)
 {
     Vector position = reader.readVector();
     convertAxes(position);
+    // A light beyond as many as OpenGL lights at once is left out, with its spotlight and tracks;
+    // its chunks are still read, since a colour in them is the current colour for what follows.
+    const std::string refusal = environment->lightRefusal(objectName);
+    if (!refusal.empty()) {
+        KELVO_LOG(LogLevel::warning) << "readLight() - " << refusal << logEnd;
+        refusedLights.insert(objectName);
+        currentLight = nullptr;
+        readChunks(reader, end);
+        return;
+    }
     currentLight = environment->getLights().create(objectName, environment);
     readChunks(reader, end);
     // The colour read last anywhere in the file: the light's own colour chunk when it has one.
@@ -700,7 +710,7 @@ void _3dsLoader::readLightTrack(_3dsReader& reader, uint64_t end)
     // No keyframer stays current after a light node.
     currentKeyframer = nullptr;
     const std::string name = keyframer->getName();
-    if (name == DUMMY_NODE_NAME)
+    if (name == DUMMY_NODE_NAME || refusedLights.count(targetNode ? targetOwnerName(name) : name) > 0)
         return;
     try {
         if (targetNode)
