@@ -170,7 +170,7 @@ Camera* Environment::currentCamera() const
                          : "its current camera " + quoted(name) + " names none of the scene's cameras";
         throw ComponentNotFoundException(
             "Environment", "render() - Environment " + quoted(getName()) + " has no camera to draw through: " + missing +
-                               ". The action \"" + getName() + ".cameraController.setCamera\" sets one. " +
+                               ". The action \"" + clipped(getName()) + ".cameraController.setCamera\" sets one. " +
                                e.getMessage());
     }
 }

@@ -746,8 +746,8 @@ void _3dsLoader::readTrackObjectName(_3dsReader& reader, uint64_t)
     // Drawing samples every chain whole: a chain too long to sample, or a loop, is no scene.
     const std::string refusal = currentKeyframer->parentRefusal(parent);
     if (!refusal.empty())
-        reader.fail("node \"" + name + "\" (id " + std::to_string(currentKeyframer->getId()) +
-                    ") cannot take node \"" + parent->getName() + "\" (id " + std::to_string(parentId) +
+        reader.fail("node " + quoted(name) + " (id " + std::to_string(currentKeyframer->getId()) +
+                    ") cannot take node " + quoted(parent->getName()) + " (id " + std::to_string(parentId) +
                     ") as its parent: " + refusal);
     currentKeyframer->setParent(parent);
 }

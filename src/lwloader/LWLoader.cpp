@@ -67,7 +67,7 @@ LWLoader::~LWLoader() = default;
 
 void LWLoader::loadObject(const std::string& name)
 {
-    KELVO_LOG(LogLevel::debug) << "loadObject() - Opening LightWave file: " << name << logEnd;
+    KELVO_LOG(LogLevel::debug) << "loadObject() - Opening LightWave file: " << clipped(name) << logEnd;
 
     std::vector<uint8_t> bytes;
     {
