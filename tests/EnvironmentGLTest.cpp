@@ -56,6 +56,18 @@ std::string show(const Pixel& p)
 {
     return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
 }
+
+// Makes mesh a square two units wide, five units in front of a camera at the origin looking down
+// -z and facing it, drawn with one surface of the default material; returns that surface (the
+// mesh's).
+Surface* squareInFront(StaticMesh& mesh, Environment& owner)
+{
+    Surface* paint = mesh.getSurfaces().store("paint", std::make_unique<Surface>(&owner));
+    mesh.addTriangle(Vector(-1, -1, -5), Vector(1, -1, -5), Vector(1, 1, -5));
+    mesh.addTriangle(Vector(-1, -1, -5), Vector(1, 1, -5), Vector(-1, 1, -5));
+    mesh.setSurfaceName("paint");
+    return paint;
+}
 }
 
 TEST_F(EnvironmentTest, NewSceneHasItsRegistriesDefaultsAndChildren)
@@ -224,13 +236,9 @@ TEST_F(EnvironmentTest, ALoaderRefusesTheLightsBeyondGLMaxLightsAndTheSceneDraws
         for (int i = 1; i <= 8; ++i)
             EXPECT_TRUE(own.getLights().exists("L" + std::to_string(i))) << c.file << ": L" << i;
 
-        // A square of the default material two units wide, five units in front of the camera.
         own.getCameraController().setCamera("Cam");
         StaticMesh square(&own);
-        square.getSurfaces().store("grey", std::make_unique<Surface>(&own));
-        square.addTriangle(Vector(-1, -1, -5), Vector(1, -1, -5), Vector(1, 1, -5));
-        square.addTriangle(Vector(-1, -1, -5), Vector(1, 1, -5), Vector(-1, 1, -5));
-        square.setSurfaceName("grey");
+        squareInFront(square, own);
         own.setViewState();
         own.render(0.0);
         square.render(0.0);
@@ -509,11 +517,7 @@ TEST_F(EnvironmentTest, MeshIsLitByTheScenesLightsOrDrawnInItsColourWithoutThem)
             own.getLights().create("lamp", &own)->setPosition(c.position[0], c.position[1], c.position[2],
                                                                c.position[3]);
         StaticMesh mesh(&own);
-        Surface* red = mesh.getSurfaces().store("red", std::make_unique<Surface>(&own));
-        red->getMaterial().setColor(RGBA(1, 0, 0, 1));
-        mesh.addTriangle(Vector(-1, -1, -5), Vector(1, -1, -5), Vector(1, 1, -5));
-        mesh.addTriangle(Vector(-1, -1, -5), Vector(1, 1, -5), Vector(-1, 1, -5));
-        mesh.setSurfaceName("red");
+        squareInFront(mesh, own)->getMaterial().setColor(RGBA(1, 0, 0, 1));
 
         own.setViewState();
         own.render(0.0);
