@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -119,7 +120,8 @@ private:
     Environment* environment;     // not owned
     KeyframedMesh* currentMesh;   // not owned: the scene's
     int namedFaces;               // faces of currentMesh that a material chunk gave a name
-    Light* currentLight;       // not owned: the scene's
+    Light* currentLight;       // not owned: the scene's; null after a refused light
+    std::set<std::string> refusedLights;  // lights the scene had no room for: their tracks go unread
     Surface* currentMaterial;  // not owned: the scene's
     float colour[3];           // r, g, b of the colour chunk read last anywhere in the file
     std::string objectName;    // of the last Object Block

@@ -24,7 +24,7 @@ class Surface;
 // bone's frame), and a skinned mesh for those bound to two or more, whose points are blended from
 // their bones' frames every frame. Drawn through a keyframed actor, which places it and turns its
 // bones; its own position and orientation are not applied.
-class Actor : public Mesh {
+class Actor final : public Mesh {
 public:
     // owner: the scene, for textures, surfaces and the lighting switch; not owned.
     explicit Actor(Environment* owner);

@@ -113,8 +113,14 @@ public:
     // The global ambient light, applied when the scene initialises and sets its view.
     void setAmbient(float r, float g, float b);
 
+    // How many lights OpenGL lights at once (GL_MAX_LIGHTS), and so how many a scene may hold.
+    static int getMaxLights();
+    // Empty while the scene holds fewer lights than it may. Otherwise the words a loader refusing
+    // a light named name logs after its "<loader>() - ": Light "<name>" of scene "<scene>" is
+    // refused: a scene has at most <n> lights.
+    std::string lightRefusal(const std::string& name) const;
     // GL_LIGHT0 + the number of lights that have one already. Throws EnvironmentException when
-    // GL_MAX_LIGHTS are taken.
+    // GL_MAX_LIGHTS are taken (the loaders refuse lights beyond that many).
     int reserveLightIndex();
     // Gives back the most recently reserved number (numbers behave as a stack) and switches that
     // light off.

@@ -50,14 +50,12 @@ public:
 
     // Names scene, takes it into the scene table and returns it, replacing an entry of that name
     // without deactivating it. actions, when not null, is the scene's scripting part (the scene
-    // itself or a part of it, not owned) and becomes the child of that name.
+    // itself or a part of it, not owned) and becomes the child of that name. A null scene is
+    // refused (the factory's InvalidParameterValueException) and changes nothing.
     GenericEnvironment* registerEnvironment(const std::string& name, std::unique_ptr<GenericEnvironment> scene,
                                             ActionControllable* actions);
 
 private:
-    // The scene of the table entry name; throws the factory's not-found error for a missing name.
-    GenericEnvironment* findEnvironment(const std::string& name, const char* operation);
-
     GenericEnvironment* activeEnvironment;  // not owned
     bool initialized;
     bool perspectiveSet;  // false until start-up passes its projection on

@@ -21,6 +21,11 @@ private:
     std::string message;
 };
 
+// The message an exception of the class named className carries for text, as its constructor makes
+// it: "KelvoEngineException::" "::" <className> "::" <text>. For a failure that is passed on as a
+// value or logged rather than thrown, so that its text reads as the thrown one would.
+std::string formatExceptionMessage(const std::string& className, const std::string& text);
+
 // A value outside its allowed range.
 class InvalidParameterValueException : public Exception {
 public:

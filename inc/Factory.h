@@ -4,14 +4,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ComponentExceptions.h"
+#include "Exception.h"
 #include "StringUtil.h"
 
-// A named registry of components, sorted by byte-wise name. Owns every component it holds: erase()
-// deletes one at once, and one replaced under its name (store) is kept unnamed until the factory
-// goes, since whoever found it earlier may still hold it; the destructor deletes them all.
+// A named registry of components, sorted by byte-wise name. Owns every component it holds, and
+// holds only components, never null: find gives one or throws. erase() deletes one at once, and one
+// replaced under its name (store) is kept unnamed until the factory goes, since whoever found it
+// earlier may still hold it; the destructor deletes them all.
 template <typename T> class Factory {
 public:
     typedef std::map<std::string, std::unique_ptr<T>> ComponentMap;
@@ -67,10 +70,17 @@ public:
 
     int size() const { return static_cast<int>(components.size()); }
 
-    // Takes component (null is kept as an empty entry) under name and returns it. An entry of that
-    // name is replaced: its component leaves the names and is deleted with the factory, not now.
+    // Takes component under name and returns it; null is refused with InvalidParameterValueException
+    // and nothing changes. An entry of that name is replaced: its component leaves the names and is
+    // deleted with the factory, not now.
     T* store(const std::string& name, std::unique_ptr<T> component)
     {
+        // A component is deleted as a T: a class that others derive from must delete them whole.
+        static_assert(std::has_virtual_destructor_v<T> || std::is_final_v<T>,
+                      "a factory deletes its components as T: give T a virtual destructor or make it final");
+        if (!component)
+            throw InvalidParameterValueException(factoryName + ": store() - Component " + quoted(name) +
+                                                 " is null; a factory holds components only.");
         T* stored = component.get();
         std::unique_ptr<T>& entry = components[name];
         if (entry)

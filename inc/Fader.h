@@ -15,7 +15,7 @@ public:
 // Covers the whole window with one colour whose alpha moves linearly from startAlpha at startTime
 // to endAlpha at startTime + duration (times as the scene passes them to render), and holds
 // endAlpha after that. A finished fade to alpha 0 switches itself off until "enable". Its scene draws it after everything else.
-class Fader : public CommonObject, public Action<Fader> {
+class Fader final : public CommonObject, public Action<Fader> {
 public:
     Fader(float red, float green, float blue, float startAlpha, float endAlpha, float startTime, float duration);
     ~Fader() override;

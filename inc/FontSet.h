@@ -13,7 +13,7 @@ class Environment;
 // Maps characters to glyph images: for each character the colour JPEG of its glyph, drawn
 // through the alpha JPEG beside it. Read from a font-set file by the "load" action; 3D texts ask
 // it for one glyph mesh per character. Kept by its scene for the whole run.
-class FontSet : public Action<FontSet> {
+class FontSet final : public Action<FontSet> {
 public:
     // owner: the scene whose texture manager receives the glyph textures; not owned.
     explicit FontSet(Environment* owner);

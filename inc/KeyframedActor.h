@@ -12,7 +12,7 @@ class Keyframer;
 // A skinned actor put on stage: an object keyframer places the whole actor and one keyframer per
 // bone name turns that bone, every frame, before the actor draws. Its own position and
 // orientation are not applied.
-class KeyframedActor : public CommonObject {
+class KeyframedActor final : public CommonObject {
 public:
     KeyframedActor();
     ~KeyframedActor() override;

@@ -11,7 +11,7 @@ class Keyframer;
 
 // A display-listed mesh placed every frame by its keyframer, or without one by the mesh matrix its
 // file stored. Its own position and orientation are not applied.
-class KeyframedMesh : public StaticMesh {
+class KeyframedMesh final : public StaticMesh {
 public:
     explicit KeyframedMesh(Environment* owner);  // owner: the scene; not owned
     ~KeyframedMesh() override;

@@ -18,8 +18,8 @@ public:
 // One OpenGL point or spot light of a 3D scene. It takes its OpenGL light number from the scene at
 // its first enable and keeps it for the run; every frame the scene enables it after the camera, so
 // the position is stored in eye coordinates of that frame's view. Lights live in the scene's
-// factory for the whole run.
-class Light {
+// factory for the whole run. Final: without a virtual destructor it is deleted as a Light only.
+class Light final {
 public:
     explicit Light(Environment* owner);  // owner: the scene that hands out light numbers; not owned
 

@@ -46,8 +46,8 @@ public:
     void createPhysicalPathCreation(std::string name);
 
     // Names visualisation, registers actionPart (the visualisation's scriptable side, or null when
-    // it has none) as child action object and stores the visualisation, all under name. Kept for
-    // the run: the manager never deletes it.
+    // it has none) as child action object and stores the visualisation, all under name. The
+    // manager owns it (one replaced under its name is kept until the manager goes).
     void storeVisualisation(const std::string& name, std::unique_ptr<ParticleVisualisation> visualisation,
                             ActionControllable* actionPart);
     // ComponentNotFoundException of "Factory<ParticleVisualisation>" when there is none of that name.

@@ -25,7 +25,7 @@ class VolumetricEmittor;
 // Actions: "createPointEmittor", "createVolumetricEmittor", "createMeshEmittor", "createLineTrace",
 // "addParticleVisualisation" (string names), "runTest" (int) and "endTest". The emitters and the
 // trace become child action objects under their names.
-class ParticleSystem : public Action<ParticleSystem>, public Factory<ParticleEmittor> {
+class ParticleSystem final : public Action<ParticleSystem>, public Factory<ParticleEmittor> {
 public:
     // manager: the manager that created the system and holds its visualisations; not owned.
     explicit ParticleSystem(ParticleManager* manager);

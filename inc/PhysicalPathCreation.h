@@ -8,7 +8,7 @@
 // Ballistic motion: one Euler step under gravity and wind per call, covering the time since this
 // strategy's previous call. A system that steps several emitters with one strategy in a frame
 // therefore moves only the first emitter's particles. Answers no action.
-class PhysicalPathCreation : public PathCreation, public Action<PhysicalPathCreation> {
+class PhysicalPathCreation final : public PathCreation, public Action<PhysicalPathCreation> {
 public:
     PhysicalPathCreation();
 

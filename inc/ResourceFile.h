@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Result.h"
+
 // One data file opened for reading, its descriptor owned by this object alone and closed when it
 // goes, on every way out of the reader's scope, exceptions included. Two objects for one name are
 // two descriptors: each reads the file from its start, and neither closes the other's.
@@ -15,9 +17,12 @@ public:
     // Takes descriptor (an open file, or -1 for none) to close.
     explicit ResourceFile(int descriptor) : descriptor(descriptor) {}
     // The file at path as it stands (not joined to the resource folder), opened by the loader's
-    // one checked open: not open when path names no regular file that can be read; errno then says
-    // why (EINVAL: not a regular file).
-    static ResourceFile atPath(const std::string& path);
+    // one checked open; when path names no regular file that can be read, the failure names the
+    // file and why (unreadable).
+    static Result<ResourceFile> atPath(const std::string& path);
+    // Why the file at path cannot be read, for a message: what the resource loader finds wrong
+    // with it, else the system's text for error (an errno value), naming the file either way.
+    static std::string unreadable(const std::string& path, int error);
     ~ResourceFile();
     ResourceFile(ResourceFile&& other) noexcept;
     ResourceFile(const ResourceFile&) = delete;

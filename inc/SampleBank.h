@@ -10,7 +10,7 @@ class SoundEngine;
 // A named set of short clips loaded from numbered files (prefix1.ext, prefix2.ext, ...), one of
 // which at a time is picked at random, measured and played. Banks live in the sound engine's
 // registry for the whole run. An empty bank picks nothing, lasts 0 s and plays nothing.
-class SampleBank {
+class SampleBank final {
 public:
     SampleBank();
     // Built by the engine's registry from its owner: the engine is set at once.

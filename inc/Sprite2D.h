@@ -17,7 +17,7 @@ public:
 // A textured rectangle drawn over the scene in window coordinates: the window spans 0 to 1 in x
 // and y from its lower-left corner, and the rectangle's lower-left corner is at the sprite's
 // position. One quad recorded once into a display list; drawn unlit and without depth test.
-class Sprite2D : public StaticMesh, public Action<Sprite2D> {
+class Sprite2D final : public StaticMesh, public Action<Sprite2D> {
 public:
     // owner: the scene whose texture manager and lighting switch the sprite uses; not owned.
     explicit Sprite2D(Environment* owner);

@@ -18,7 +18,7 @@ public:
 // A textured rectangle in the 3D scene that always faces the viewer (a billboard): centred on its
 // position, width × height scene units, upright on the screen whatever the camera's turn. One quad
 // recorded once into a display list; drawn unlit with the scene's projection and depth test.
-class Sprite3D : public StaticMesh, public Action<Sprite3D>, public QuadPlacement<Sprite3D> {
+class Sprite3D final : public StaticMesh, public Action<Sprite3D>, public QuadPlacement<Sprite3D> {
 public:
     // owner: the scene whose texture manager and lighting switch the sprite uses; not owned.
     explicit Sprite3D(Environment* owner);

@@ -37,6 +37,13 @@ protected:
     // owner scene at the first call and named by every triangle from then on. A further call adds
     // a further texture to the same surface.
     void addOwnSurfaceTexture(const std::string& surfaceName, Texture* texture);
+    // For a sprite, drawn with its own surface surfaceName alone: whether it has that surface,
+    // which its first texture makes. Until then it draws nothing, and the first call logs one
+    // warning, from logSource (the sprite's file), that tells how to give it a texture.
+    bool spriteTextured(const char* logSource, const std::string& surfaceName);
+
+private:
+    bool untexturedTold = false;  // the warning of spriteTextured has been logged
 };
 
 #endif

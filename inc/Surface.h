@@ -22,7 +22,7 @@ public:
 // At most one surface of a scene is active at a time (the scene's current surface); enabling
 // another disables it first. The textures belong to the scene's texture manager; a surface and its
 // copies only refer to them.
-class Surface : public FactoryObject {
+class Surface final : public FactoryObject {
 public:
     // Asks the driver how many texture units it can multitexture with: needs a current OpenGL
     // context. owner: the scene whose texture manager and current-surface slot it uses; not owned.

@@ -24,7 +24,7 @@ public:
 // image at the playback time and the trailing (right) edge lag seconds behind. The glyphs share the
 // quad in equal cells side by side, the first at the leading edge. Kept by its scene for the whole
 // run.
-class Text3D : public Action<Text3D> {
+class Text3D final : public Action<Text3D> {
 public:
     // owner: the scene whose font sets and textures the text uses; not owned.
     explicit Text3D(Environment* owner);

@@ -88,8 +88,8 @@ void Actor::setBoneName(int index, const std::string& name)
 {
     Bone* bone = getBone(index);
     if (!bone) {
-        KELVO_LOG(LogLevel::warning) << "setBoneName() - Actor \"" << this->name
-                     << "\" has no bone " << ::toString(index) << " to name \"" << name << "\"." << logEnd;
+        KELVO_LOG(LogLevel::warning) << "setBoneName() - Actor " << quoted(this->name)
+                     << " has no bone " << ::toString(index) << " to name " << quoted(name) << "." << logEnd;
         return;
     }
     bone->setName(name);
@@ -144,8 +144,8 @@ void Actor::initialize()
     skinnedMesh.setTransformEnabled(false);
     skinnedMesh.initialize();
     skinnedArrays.build(skinnedMesh, getPoints(), pointWeights, boneNames);
-    KELVO_LOG(LogLevel::debug) << "initialize() - Actor \"" << name
-                 << "\" Triangles: " << ::toString(skinnedMesh.getTriangleCount()) << " skinned, "
+    KELVO_LOG(LogLevel::debug) << "initialize() - Actor " << quoted(name)
+                 << " Triangles: " << ::toString(skinnedMesh.getTriangleCount()) << " skinned, "
                  << ::toString(rigidBaseMesh.getTriangleCount()) << " rigid, "
                  << ::toString(getTriangleCount()) << " total." << logEnd;
 }
@@ -184,8 +184,8 @@ void Actor::dropUnknownBoneWeights()
     for (const auto& entry : unknown) {
         for (const auto& point : pointWeights.getMaps())
             pointWeights.get(point.first).removeWeight(entry.first);
-        KELVO_LOG(LogLevel::warning) << "cpPolToBones() - Actor \"" << name
-                     << "\" has no bone \"" << entry.first << "\"; its weights on "
+        KELVO_LOG(LogLevel::warning) << "cpPolToBones() - Actor " << quoted(name)
+                     << " has no bone " << quoted(entry.first) << "; its weights on "
                      << ::toString(entry.second) << " points are ignored." << logEnd;
     }
 }
@@ -203,7 +203,7 @@ void Actor::cpPolToBones()
             std::string list;
             if (const PointBoneWeightMap* weights = pointWeights.find(entry.first))
                 for (const auto& weight : weights->getWeights())
-                    list += " [" + weight.first + ", " + twoDecimals(weight.second) + "]";
+                    list += " [" + clipped(weight.first) + ", " + twoDecimals(weight.second) + "]";
             KELVO_LOG(LogLevel::debug) << "cpPolToBones() - Point " << ::toString(entry.first)
                          << ": (" << entry.second.toVector().toString() << ") has weights: " << list << logEnd;
         }
@@ -228,7 +228,7 @@ void Actor::addToBones(int triangle)
     case 1: {
         const std::string& bone = bonesOfTriangle.getWeights().begin()->first;
         KELVO_LOG(LogLevel::debug) << "addToBones() - Triangle " << ::toString(triangle)
-                     << ": Rigid, Attach to " << bone << logEnd;
+                     << ": Rigid, Attach to " << clipped(bone) << logEnd;
         addToBoneMesh(triangle, bone);
         break;
     }
@@ -236,7 +236,7 @@ void Actor::addToBones(int triangle)
         if (debugging()) {
             std::string list;
             for (const auto& weight : bonesOfTriangle.getWeights())
-                list += "[" + weight.first + " " + twoDecimals(weight.second) + "] ";
+                list += "[" + clipped(weight.first) + " " + twoDecimals(weight.second) + "] ";
             KELVO_LOG(LogLevel::debug) << "addToBones() - Triangle " << ::toString(triangle)
                          << ": Skinned, bound to " << list << logEnd;
         }
@@ -258,10 +258,9 @@ void Actor::copyTriangle(Mesh& target, int triangle, const Vector& offset)
         target.setTriangleTextureCoordinates(triangle, *coordinates);
     const std::string& surfaceName = t.getSurfaceName();
     Factory<Surface>& library = target.getSurfaces();
-    if (!library.exists(surfaceName)) {
-        Surface* original = getSurfaces().find(surfaceName);
-        library.store(surfaceName, original ? std::make_unique<Surface>(*original) : nullptr);
-    }
+    // A copy of the actor's own surface: the loader gives the actor every surface its triangles name.
+    if (!library.exists(surfaceName))
+        library.add(surfaceName, *getSurfaces().find(surfaceName));
 }
 
 void Actor::addToRigidBaseMesh(int triangle)
@@ -289,8 +288,8 @@ void Actor::addToBoneMesh(int triangle, const std::string& boneName)
         const std::string meshName = boneName + "Mesh";
         if (staticMeshes.exists(meshName))
             throw ComponentAlreadyExistsException(staticMeshes.getFactoryName(),
-                                                  "create() - Unable to create new component. Component \"" +
-                                                      meshName + "\" already exists in this factory!.");
+                                                  "create() - Unable to create new component. Component " +
+                                                      quoted(meshName) + " already exists in this factory!.");
         mesh = staticMeshes.store(meshName, std::make_unique<StaticMesh>(owner));
         mesh->setName(meshName);
         boneMeshes[boneName] = mesh;

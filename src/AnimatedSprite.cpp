@@ -138,7 +138,7 @@ void AnimatedSprite::loadImageSequence(std::string prefix)
         probeLines[loaded].replay();
     const int n = static_cast<int>(loaded) + 1;
     if (n == 1)
-        throw AnimatedSpriteException("loadImageSequence() - Failed to load any images from \"" + prefix + "\"!" +
+        throw AnimatedSpriteException("loadImageSequence() - Failed to load any images from " + quoted(prefix) + "!" +
                                       (missing.empty() ? "" : " " + missing));
 }
 

@@ -45,9 +45,9 @@ void BlendableTexture::loadAlphaTexture(std::string colourFile, std::string alph
     try {
         // Equal pixel counts suffice: the two images need not have the same width and height.
         if (static_cast<uint64_t>(alpha.getSize()) * 4 != colour.getSize())
-            throw BlendableTextureException("loadAlphaTexture() - Alpha channel file \"" + alphaFile +
-                                            "\" and texture file \"" + colourFile +
-                                            "\" are incompatible! Size mismatch.");
+            throw BlendableTextureException("loadAlphaTexture() - Alpha channel file " + quoted(alphaFile) +
+                                            " and texture file " + quoted(colourFile) +
+                                            " are incompatible! Size mismatch.");
         // The colour comes as RGBA already: the alpha image's bytes take the place of its 255s.
         unsigned char* rgba = colour.getPixels();
         const unsigned char* a = alpha.getPixels();

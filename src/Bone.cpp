@@ -30,8 +30,8 @@ void Bone::setParent(Bone* p)
     parent = p;
     if (!p)
         return;
-    KELVO_LOG(LogLevel::debug) << "setParent() - Parent for \"" << name << "\" is \""
-                 << p->name << "\"." << logEnd;
+    KELVO_LOG(LogLevel::debug) << "setParent() - Parent for " << quoted(name) << " is "
+                 << quoted(p->name) << "." << logEnd;
     // The parent draws its children at its end point, which lies at p.pivot + p.end at rest; the
     // offset from there to this bone's own start keeps its mesh (stored relative to the pivot)
     // where the model put it. Zero for a bone that starts at its parent's end.
@@ -52,9 +52,9 @@ void Bone::addChild(Bone* child)
 {
     // Drawing walks the children: a bone below itself would be drawn without end.
     if (!child || child->reaches(this)) {
-        KELVO_LOG(LogLevel::warning) << "addChild() - Refusing child \""
-                     << (child ? child->name : std::string("<NULL>")) << "\" for \"" << name
-                     << "\": it would be drawn below itself." << logEnd;
+        KELVO_LOG(LogLevel::warning) << "addChild() - Refusing child "
+                     << (child ? quoted(child->name) : std::string("\"<NULL>\"")) << " for " << quoted(name)
+                     << ": it would be drawn below itself." << logEnd;
         return;
     }
     children.push_back(child);
@@ -123,7 +123,7 @@ void Bone::printHierarchy(int depth) const
     std::string line(static_cast<std::string::size_type>(depth > 0 ? 2 * depth : 0), ' ');
     if (depth > 0)
         line += "+";
-    KELVO_LOG(LogLevel::info) << line << name << logEnd;
+    KELVO_LOG(LogLevel::info) << line << clipped(name) << logEnd;
     for (const Bone* child : children)
         child->printHierarchy(depth + 1);
 }

@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include "Log.h"
+#include "StringUtil.h"
 
 static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
 
@@ -25,13 +26,13 @@ void Camera::render(double)
 
     // Per frame: the lines are built only when per-frame debug drawing is logged.
     if (Log::getInstance()->getLevel() >= LogLevel::frame) {
-        KELVO_LOG(LogLevel::frame) << "render(\"" << name
-                            << "\") - position x: " << position.x << ", y: " << position.y
+        KELVO_LOG(LogLevel::frame) << "render(" << quoted(name)
+                            << ") - position x: " << position.x << ", y: " << position.y
                             << ", z: " << position.z << logEnd;
         const Vector euler = orientation.toEuler();  // radians
         const double toDegrees = 180.0 * 0.318309882798629;
-        KELVO_LOG(LogLevel::frame) << "render(\"" << name
-                            << "\") - orientation r: " << euler.x * toDegrees << ", p: " << euler.y * toDegrees
+        KELVO_LOG(LogLevel::frame) << "render(" << quoted(name)
+                            << ") - orientation r: " << euler.x * toDegrees << ", p: " << euler.y * toDegrees
                             << ", y: " << euler.z * toDegrees << logEnd;
     }
 }

@@ -27,15 +27,15 @@ void CameraController::setNextCamera()
         throw ComponentNotFoundException("CameraController", message);
     }
     currentCamera = getNext(currentCamera);
-    KELVO_LOG(LogLevel::info) << "setNextCamera() - Switched camera to \"" << currentCamera
-                 << "\"." << logEnd;
+    KELVO_LOG(LogLevel::info) << "setNextCamera() - Switched camera to " << quoted(currentCamera)
+                 << "." << logEnd;
 }
 
 void CameraController::setCamera(std::string name)
 {
     currentCamera = name;
-    KELVO_LOG(LogLevel::info) << "setNextCamera() - Switched camera to \"" << currentCamera
-                 << "\"." << logEnd;
+    KELVO_LOG(LogLevel::info) << "setNextCamera() - Switched camera to " << quoted(currentCamera)
+                 << "." << logEnd;
 }
 
 void CameraController::createHpbCamera(std::string name)

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Log.h"
+#include "StringUtil.h"
 
 static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
 
@@ -98,7 +99,7 @@ int Commandline::getValue(const std::string& option, const std::string& descript
     // long is wider than int here: a value beyond int is as invalid as one beyond long.
     if (errno != 0 || value < INT_MIN || value > INT_MAX) {
         std::string message = "getValue() - Invalid parameter value.The value for " + description +
-                              " should be a numerical value. Current value is \"" + text + "\".";
+                              " should be a numerical value. Current value is " + quoted(text) + ".";
         KELVO_LOG(LogLevel::error) << message << logEnd;
         throw CommandlineException(message);
     }
@@ -114,7 +115,7 @@ float Commandline::getFloat(const std::string& option, const std::string& descri
     // beyond the double range.
     if (errno != 0 || value > FLT_MAX || value < -FLT_MAX) {
         std::string message = "getFloat() - Invalid parameter value.The value for " + description +
-                              " should be a floating-point value. Current value is \"" + text + "\".";
+                              " should be a floating-point value. Current value is " + quoted(text) + ".";
         KELVO_LOG(LogLevel::error) << message << logEnd;
         throw CommandlineException(message);
     }
@@ -136,12 +137,12 @@ std::vector<std::string> Commandline::argumentWarnings(const std::vector<Option>
             if (previous && previous->takes != Takes::nothing && readsWholeAsNumber(argument, Takes::number))
                 continue;
             if (argument.empty() || argument[0] != '-') {
-                warnings.push_back("Ignoring the argument \"" + argument +
-                                   "\": it follows no option that takes a value.");
+                warnings.push_back("Ignoring the argument " + quoted(argument) +
+                                   ": it follows no option that takes a value.");
                 continue;
             }
-            warnings.push_back("Ignoring the unknown option \"" + argument + "\"" +
-                               (hasValue ? std::string(" and its value \"") + arguments[i + 1] + "\"" : "") + ".");
+            warnings.push_back("Ignoring the unknown option " + quoted(argument) +
+                               (hasValue ? " and its value " + quoted(arguments[i + 1]) : std::string()) + ".");
             if (hasValue)
                 ++i;
             continue;
@@ -161,8 +162,8 @@ std::vector<std::string> Commandline::argumentWarnings(const std::vector<Option>
             readAs << std::atol(value.c_str());
         else
             readAs << std::atof(value.c_str());
-        warnings.push_back("The value \"" + value + "\" of the option \"" + argument +
-                           "\" is not a number; it is read as " + readAs.str() + ".");
+        warnings.push_back("The value " + quoted(value) + " of the option " + quoted(argument) +
+                           " is not a number; it is read as " + readAs.str() + ".");
     }
     return warnings;
 }

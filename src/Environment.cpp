@@ -104,9 +104,8 @@ void Environment::setViewState()
         glDisable(GL_LIGHTING);
     // Every scene numbers its lights from GL_LIGHT0: the numbers beyond this scene's own may still
     // be on with another scene's lights. This scene's own are switched on again as it renders.
-    GLint maxLights = 0;
-    glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
-    for (GLint i = lightCount; i < maxLights; ++i)
+    const int maxLights = getMaxLights();
+    for (int i = lightCount; i < maxLights; ++i)
         glDisable(static_cast<GLenum>(GL_LIGHT0 + i));
     glShadeModel(GL_SMOOTH);
     glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
@@ -171,7 +170,7 @@ Camera* Environment::currentCamera() const
                          : "its current camera " + quoted(name) + " names none of the scene's cameras";
         throw ComponentNotFoundException(
             "Environment", "render() - Environment " + quoted(getName()) + " has no camera to draw through: " + missing +
-                               ". The action \"" + getName() + ".cameraController.setCamera\" sets one. " +
+                               ". The action \"" + clipped(getName()) + ".cameraController.setCamera\" sets one. " +
                                e.getMessage());
     }
 }
@@ -330,11 +329,26 @@ void Environment::setAmbient(float r, float g, float b)
     ambient.set(r, g, b, 1.0f);
 }
 
+int Environment::getMaxLights()
+{
+    // OpenGL lights at least this many; without a current context the query leaves it as it is.
+    GLint maxLights = 8;
+    glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
+    return maxLights > 0 ? maxLights : 8;
+}
+
+std::string Environment::lightRefusal(const std::string& name) const
+{
+    const int maxLights = getMaxLights();
+    if (lights.size() < maxLights)
+        return std::string();
+    return "Light " + quoted(name) + " of scene " + quoted(getName()) + " is refused: a scene has at most " +
+           ::toString(maxLights) + " lights.";
+}
+
 int Environment::reserveLightIndex()
 {
-    GLint maxLights = 0;
-    glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
-    if (lightCount >= maxLights)
+    if (lightCount >= getMaxLights())
         throw EnvironmentException("reserveLightIndex() - Maximum light count exceeded!\n");
     return GL_LIGHT0 + lightCount++;
 }
@@ -343,10 +357,8 @@ void Environment::releaseLightIndex(int light)
 {
     if (lightCount > 0)
         --lightCount;
-    GLint maxLights = 0;
-    glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
     // Only a light number OpenGL knows, so a stray value leaves no GL error behind.
-    if (light >= GL_LIGHT0 && light < GL_LIGHT0 + maxLights)
+    if (light >= GL_LIGHT0 && light < GL_LIGHT0 + getMaxLights())
         glDisable(static_cast<GLenum>(light));
 }
 

@@ -50,29 +50,19 @@ GenericEnvironment* EnvironmentController::registerEnvironment(const std::string
 {
     if (!initialized)
         initialize();
-    if (scene)
-        scene->setName(name);
+    // Stored first: a null scene is refused before anything else is touched.
+    GenericEnvironment* stored = store(name, std::move(scene));
+    stored->setName(name);
     if (actions)
         addChildAction(actions, name);
-    return store(name, std::move(scene));
-}
-
-GenericEnvironment* EnvironmentController::findEnvironment(const std::string& name, const char* operation)
-{
-    GenericEnvironment* scene = Factory<GenericEnvironment>::find(name);
-    if (!scene) {
-        std::string message = std::string(operation) + "() - Unable to find environment called " + quoted(name) + ".";
-        KELVO_LOG(LogLevel::error) << message << logEnd;
-        throw EnvironmentControllerException(message);
-    }
-    return scene;
+    return stored;
 }
 
 void EnvironmentController::activateEnvironment(std::string name)
 {
     KELVO_LOG(LogLevel::info) << "activateEnvironment() - Switching environment to "
                  << quoted(name) << "." << logEnd;
-    GenericEnvironment* scene = findEnvironment(name, "activateEnvironment");
+    GenericEnvironment* scene = Factory<GenericEnvironment>::find(name);
     activeEnvironment = scene;
     scene->initialize();
 }
@@ -81,7 +71,7 @@ void EnvironmentController::loadResources(std::string name)
 {
     KELVO_LOG(LogLevel::info) << "loadResources() - loading resources for environment "
                  << quoted(name) << "." << logEnd;
-    findEnvironment(name, "loadResources")->loadResources();
+    Factory<GenericEnvironment>::find(name)->loadResources();
 }
 
 void EnvironmentController::createEnvironment(std::string name)

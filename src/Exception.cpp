@@ -1,8 +1,14 @@
 #include "Exception.h"
 
+namespace {
+// Every message starts with the root of the chain; each class adds its name and this separator.
+const char* const ROOT_SOURCE = "KelvoEngineException::";
+const char* const SOURCE_SEPARATOR = "::";
+}
+
 Exception::Exception()
 {
-    addSource("KelvoEngineException::");
+    addSource(ROOT_SOURCE);
 }
 
 Exception::~Exception() = default;
@@ -20,7 +26,7 @@ std::string Exception::getMessage() const
 void Exception::addSource(const std::string& name)
 {
     message += name;
-    message += "::";
+    message += SOURCE_SEPARATOR;
 }
 
 void Exception::appendMessage(const std::string& text)
@@ -35,3 +41,8 @@ InvalidParameterValueException::InvalidParameterValueException(const std::string
 }
 
 InvalidParameterValueException::~InvalidParameterValueException() = default;
+
+std::string formatExceptionMessage(const std::string& className, const std::string& text)
+{
+    return ROOT_SOURCE + std::string(SOURCE_SEPARATOR) + className + SOURCE_SEPARATOR + text;
+}

@@ -251,7 +251,7 @@ std::string openFailure(const std::string& file, const std::string& cause)
         where = "File \"" + path + "\" could not be opened.";
     std::string message =
         "JPEGLoader() - Can't open jpeg resource \"" + file + "\". Failed to open the resource. " + where;
-    KELVO_LOG(LogLevel::error) << message << " " << ResourceLoaderException(cause).getMessage() << logEnd;
+    KELVO_LOG(LogLevel::error) << message << " " << formatExceptionMessage("ResourceLoaderException", cause) << logEnd;
     return message;
 }
 }

@@ -43,8 +43,8 @@ void KeyframedActor::render(double time)
         m.glMultMatrix();
     }
     if (Log::getInstance()->getLevel() >= LogLevel::frame)
-        KELVO_LOG(LogLevel::frame) << "render(\"" << name
-                            << "\") - position x: " << static_cast<double>(m.get(12))
+        KELVO_LOG(LogLevel::frame) << "render(" << quoted(name)
+                            << ") - position x: " << static_cast<double>(m.get(12))
                             << ", y: " << static_cast<double>(m.get(13)) << ", z: " << static_cast<double>(m.get(14))
                             << logEnd;
     if (actor) {

@@ -29,14 +29,14 @@ void KeyframedMesh::setKeyframer(Keyframer* keyframer)
 void KeyframedMesh::render(double time)
 {
     if (!initialized) {
-        KELVO_LOG(LogLevel::warning) << "render(\"" << name
-                     << "\") - Not initialized. Initalizing.." << logEnd;
+        KELVO_LOG(LogLevel::warning) << "render(" << quoted(name)
+                     << ") - Not initialized. Initalizing.." << logEnd;
         StaticMesh::initialize();
     }
     const Matrix m = keyframer ? keyframer->getMatrix(static_cast<float>(time)) : localMatrix;
     if (Log::getInstance()->getLevel() >= LogLevel::frame)
-        KELVO_LOG(LogLevel::frame) << "render(\"" << name
-                            << "\") - position x: " << static_cast<double>(m.get(12))
+        KELVO_LOG(LogLevel::frame) << "render(" << quoted(name)
+                            << ") - position x: " << static_cast<double>(m.get(12))
                             << ", y: " << static_cast<double>(m.get(13)) << ", z: " << static_cast<double>(m.get(14))
                             << logEnd;
     glMatrixMode(GL_MODELVIEW);

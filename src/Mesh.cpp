@@ -127,14 +127,14 @@ const Point& Mesh::pointAt(int index, const char* operation) const
 {
     const PointMap::const_iterator it = points.find(index);
     if (it == points.end())
-        throw MeshException(std::string(operation) + "() - Mesh \"" + name + "\" has no point " + ::toString(index) +
+        throw MeshException(std::string(operation) + "() - Mesh " + quoted(name) + " has no point " + ::toString(index) +
                             ".");
     return it->second;
 }
 
 void Mesh::refuseMissing(const char* operation, const char* entry, int index) const
 {
-    throw MeshException(std::string(operation) + "(\"" + name + "\") - Mesh has no " + entry + " " +
+    throw MeshException(std::string(operation) + "(" + quoted(name) + ") - Mesh has no " + entry + " " +
                         ::toString(index) + ".");
 }
 
@@ -313,25 +313,23 @@ void Mesh::calcPlanarMapping(const std::string& surfaceName, int axis)
     // The plane's (u, v) as components of a position: axis 0 -> (z, y), 1 -> (x, z), 2 -> (x, y).
     const int planes[3][2] = {{2, 1}, {0, 2}, {0, 1}};
     if (axis < 0 || axis > 2)
-        throw MeshException("calcPlanarMapping(\"" + name + "\") - No projection axis " + ::toString(axis) +
+        throw MeshException("calcPlanarMapping(" + quoted(name) + ") - No projection axis " + ::toString(axis) +
                             "; the axis is 0, 1 or 2.");
     Vector min, max;
     getBoundingBox(min, max);
     const Surface* surface = surfaces.find(surfaceName);
-    if (!surface)
-        return;
     const Vector center = surface->getTextureCenter();
     const Vector size = surface->getTextureSize();
     const int u = planes[axis][0];
     const int v = planes[axis][1];
     // Checked before anything changes: a UV is the offset divided by the size.
     if (size[u] == 0.0f || size[v] == 0.0f)
-        throw MeshException("calcPlanarMapping(\"" + name + "\") - Surface \"" + surfaceName +
-                            "\" has a texture size of 0 in the projection plane.");
+        throw MeshException("calcPlanarMapping(" + quoted(name) + ") - Surface " + quoted(surfaceName) +
+                            " has a texture size of 0 in the projection plane.");
     // A centre or size that is no finite number makes no coordinate a range can hold.
     if (!std::isfinite(center[u]) || !std::isfinite(center[v]) || !std::isfinite(size[u]) || !std::isfinite(size[v]))
-        throw MeshException("calcPlanarMapping(\"" + name + "\") - Surface \"" + surfaceName +
-                            "\" has a texture centre or size that is not a finite number in the projection plane.");
+        throw MeshException("calcPlanarMapping(" + quoted(name) + ") - Surface " + quoted(surfaceName) +
+                            " has a texture centre or size that is not a finite number in the projection plane.");
     const auto project = [&](const Vector& a) {
         return UV((a[u] - center[u] + size[u] * 0.5f) / size[u], (a[v] - center[v] + size[v] * 0.5f) / size[v]);
     };
@@ -347,7 +345,7 @@ void Mesh::calcPlanarMapping(const std::string& surfaceName, int axis)
         // Only a point whose position is no finite number falls outside the box of the triangles'
         // corners; spread onto its triangles when the mesh is first drawn, it would end that frame.
         if (!textureCoordinates.isInRange(uv) && !pointTriangles.find(entry.first).empty())
-            throw MeshException("calcPlanarMapping(\"" + name + "\") - Point " + ::toString(entry.first) +
+            throw MeshException("calcPlanarMapping(" + quoted(name) + ") - Point " + ::toString(entry.first) +
                                 " of a triangle has a position that is not a finite number.");
         setPointTextureCoordinate(entry.first, uv);
     }
@@ -355,8 +353,7 @@ void Mesh::calcPlanarMapping(const std::string& surfaceName, int axis)
 
 void Mesh::calcSphericalMapping(const std::string& surfaceName)
 {
-    if (!surfaces.find(surfaceName))
-        return;
+    surfaces.find(surfaceName);  // throws when the library has no such surface
     textureCoordinates.clear();
     for (const auto& entry : triangles) {
         const Triangle& triangle = entry.second;
@@ -424,7 +421,7 @@ void Mesh::calcFaceNormals()
 void Mesh::reportZeroFaceNormals(int count) const
 {
     if (count >= 1)
-        KELVO_LOG(LogLevel::warning) << "calcFaceNormals(\"" << name << "\") - " << ::toString(count)
+        KELVO_LOG(LogLevel::warning) << "calcFaceNormals(" << quoted(name) << ") - " << ::toString(count)
                      << " zero face normals detected. Possibly defected mesh." << logEnd;
 }
 
@@ -534,8 +531,8 @@ void Mesh::initializeTextureCoordinates()
             ++withCoordinates;
     textured = withCoordinates == getTriangleCount();
     if (!textured)
-        KELVO_LOG(LogLevel::warning) << "initializeTextureCoordinates(\"" << name
-                     << "\") - Mesh has no texture coordinates! Texturing will be disabled." << logEnd;
+        KELVO_LOG(LogLevel::warning) << "initializeTextureCoordinates(" << quoted(name)
+                     << ") - Mesh has no texture coordinates! Texturing will be disabled." << logEnd;
 }
 
 void Mesh::initialize()
@@ -559,8 +556,8 @@ void Mesh::initialize()
     if (Log::getInstance()->getLevel() >= LogLevel::debug) {
         Vector min, max;
         getBoundingBox(min, max);
-        KELVO_LOG(LogLevel::debug) << "initialize(\"" << name
-                     << "\") dx=" << ::toString(static_cast<double>(max.x - min.x))
+        KELVO_LOG(LogLevel::debug) << "initialize(" << quoted(name)
+                     << ") dx=" << ::toString(static_cast<double>(max.x - min.x))
                      << " dy=" << ::toString(static_cast<double>(max.y - min.y))
                      << " dz=" << ::toString(static_cast<double>(max.z - min.z)) << logEnd;
     }
@@ -601,8 +598,8 @@ void Mesh::drawTriangles()
         if (error != GL_NO_ERROR) {
             const std::string message = "render() - OpenGL error \"" +
                                         std::string(reinterpret_cast<const char*>(gluErrorString(error))) +
-                                        "\" while drawing triangle #" + ::toString(batchFirst) + " from object \"" +
-                                        name + "\".";
+                                        "\" while drawing triangle #" + ::toString(batchFirst) + " from object " +
+                                        quoted(name) + ".";
             KELVO_LOG(LogLevel::error) << message << logEnd;
             throw MeshException(message);
         }
@@ -629,7 +626,7 @@ void Mesh::drawTriangles()
                     textureCoordinates.getTriangleTextureCoordinates(index);  // throws, naming the triangle
             }
 
-            if (drawWireframe || !surface) {
+            if (drawWireframe) {
                 endBatch();
                 beginUnlit();
                 glColor3f(0.7f, 0.5f, 0.5f);
@@ -708,7 +705,7 @@ void Mesh::render(double)
     if (!initialized)
         initialize();
     if (triangles.empty()) {
-        KELVO_LOG(LogLevel::warning) << "render() - Mesh \"" << name << "\" has no triangles!"
+        KELVO_LOG(LogLevel::warning) << "render() - Mesh " << quoted(name) << " has no triangles!"
                      << logEnd;
         return;
     }
@@ -731,7 +728,7 @@ void Mesh::render(double)
         drawTriangles();
     } catch (Exception& e) {
         finish();
-        throw MeshException("render(\"" + name + "\") - Failed to render triangles. " + e.getMessage());
+        throw MeshException("render(" + quoted(name) + ") - Failed to render triangles. " + e.getMessage());
     }
     finish();
 
@@ -739,7 +736,7 @@ void Mesh::render(double)
         try {
             renderBoundingBox();
         } catch (Exception& e) {
-            throw MeshException("render(\"" + name + "\") - Failed to render bounding box. " + e.getMessage());
+            throw MeshException("render(" + quoted(name) + ") - Failed to render bounding box. " + e.getMessage());
         }
     }
 }

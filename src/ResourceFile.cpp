@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ResourceLoader.h"
+#include "StringUtil.h"
 
 namespace {
 // The room a read is given beyond the size the system told: a file that grows while it is read,
@@ -18,9 +20,18 @@ ResourceFile::ResourceFile(const std::string& name)
 {
 }
 
-ResourceFile ResourceFile::atPath(const std::string& path)
+Result<ResourceFile> ResourceFile::atPath(const std::string& path)
 {
-    return ResourceFile(ResourceLoader::openFileAt(path));
+    const int descriptor = ResourceLoader::openFileAt(path);
+    if (descriptor < 0)
+        return Failure{unreadable(path, errno)};
+    return ResourceFile(descriptor);
+}
+
+std::string ResourceFile::unreadable(const std::string& path, int error)
+{
+    const std::string problem = ResourceLoader::describeUnreadable(path);
+    return problem.empty() ? "File " + quoted(path) + ": " + std::strerror(error) + "." : problem;
 }
 
 ResourceFile::ResourceFile(ResourceFile&& other) noexcept : descriptor(other.descriptor)

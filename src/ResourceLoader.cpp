@@ -12,6 +12,7 @@
 
 #include "Log.h"
 #include "ResourceFile.h"
+#include "StringUtil.h"
 
 static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
 
@@ -67,9 +68,9 @@ std::string onlyMatchIgnoringCase(const std::string& folder, const std::string& 
     if (matches.size() > 1) {
         std::string names;
         for (const std::string& match : matches)
-            names += (names.empty() ? "\"" : ", \"") + folder + match + "\"";
-        KELVO_LOG(LogLevel::warning) << "resolveCase() - \"" << path
-                                     << "\" does not exist and several files match it ignoring case: " << names
+            names += (names.empty() ? "" : ", ") + quoted(folder + match);
+        KELVO_LOG(LogLevel::warning) << "resolveCase() - " << quoted(path)
+                                     << " does not exist and several files match it ignoring case: " << names
                                      << ". None of them is used." << logEnd;
     }
     return matches.size() == 1 ? matches.front() : std::string();
@@ -124,8 +125,8 @@ std::string resolveCase(const std::string& path)
 void noteCaseMatch(const std::string& operation, const std::string& asked, const std::string& used)
 {
     if (used != asked)
-        KELVO_LOG(LogLevel::info) << operation << "() - \"" << asked << "\" does not exist; \"" << used
-                                  << "\", whose name matches it ignoring case, is used instead." << logEnd;
+        KELVO_LOG(LogLevel::info) << operation << "() - " << quoted(asked) << " does not exist; " << quoted(used)
+                                  << ", whose name matches it ignoring case, is used instead." << logEnd;
 }
 
 // The path of a file to read, and whether it names a regular file: the exact path when anything is
@@ -207,7 +208,7 @@ Result<ResourceFile> ResourceLoader::readResourceFile(const std::string& name)
     const std::string path = findForReading(asked, regular);
     const int descriptor = regular ? openRegularFile(path) : -1;
     if (descriptor < 0) {
-        std::string message = "readResourceFile() - Can't open file \"" + path + "\". Failed to access the file.";
+        std::string message = "readResourceFile() - Can't open file " + quoted(path) + ". Failed to access the file.";
         KELVO_LOG(LogLevel::error) << message << logEnd;
         return Failure{std::move(message)};
     }
@@ -230,7 +231,7 @@ std::string ResourceLoader::getResourceFilename(const std::string& name)
     std::string path = resolvedPath(name);
     const std::string reason = whyUnreadable(path);
     if (!reason.empty())
-        throw ResourceLoaderException("getResourceFilename() - File \"" + path + "\" is not a valid resource! Reason: " +
+        throw ResourceLoaderException("getResourceFilename() - File " + quoted(path) + " is not a valid resource! Reason: " +
                                       reason + ".");
     noteCaseMatch("getResourceFilename", joinedPath(name), path);
     return path;
@@ -255,5 +256,5 @@ std::string ResourceLoader::whyUnreadable(const std::string& path)
 std::string ResourceLoader::describeUnreadable(const std::string& path)
 {
     const std::string reason = whyUnreadable(path);
-    return reason.empty() ? reason : "File \"" + path + "\": " + reason + ".";
+    return reason.empty() ? reason : "File " + quoted(path) + ": " + reason + ".";
 }

@@ -86,7 +86,7 @@ void SampleBank::loadSamples(const std::string& prefix, const std::string& exten
         }
         Mix_Chunk* sample = cause.empty() ? loadSample(name, cause) : nullptr;
         if (!sample) {
-            KELVO_LOG(LogLevel::error) << "loadSamples() - Failed to load a sample \"" << path << "\". Cause: " << cause
+            KELVO_LOG(LogLevel::error) << "loadSamples() - Failed to load a sample " << quoted(path) << ". Cause: " << cause
                                        << "." << logEnd;
             break;
         }
@@ -95,11 +95,11 @@ void SampleBank::loadSamples(const std::string& prefix, const std::string& exten
     }
     const int loaded = number - 1;
     if (loaded == 0)
-        KELVO_LOG(LogLevel::error) << "loadSamples() - Unable to load samples from \"" << prefix
-                     << "\"." << logEnd;
+        KELVO_LOG(LogLevel::error) << "loadSamples() - Unable to load samples from " << quoted(prefix)
+                     << "." << logEnd;
     else
         KELVO_LOG(LogLevel::info) << "loadSamples() - Loaded " << loaded << " samples to "
-                     << name << "." << logEnd;
+                     << clipped(name) << "." << logEnd;
 }
 
 int SampleBank::getSampleCount() const

@@ -272,14 +272,15 @@ void SkinnedVertexArrays::draw(const std::string& meshName, bool textured, Envir
         }
         const GLenum error = glGetError();
         if (error != GL_NO_ERROR) {
+            // Worded as the mesh's own drawing reports it: its error, wrapped as its render wraps it.
             const std::string message = "render() - OpenGL error \"" +
                                         std::string(reinterpret_cast<const char*>(gluErrorString(error))) +
                                         "\" while drawing triangle #" + ::toString(run.firstTriangle) +
-                                        " from object \"" + meshName + "\".";
+                                        " from object " + quoted(meshName) + ".";
             KELVO_LOG(LogLevel::error) << message << logEnd;
             finish();
-            throw MeshException("render(\"" + meshName + "\") - Failed to render triangles. " +
-                                MeshException(message).getMessage());
+            throw MeshException("render(" + quoted(meshName) + ") - Failed to render triangles. " +
+                                formatExceptionMessage("MeshException", message));
         }
     }
     // The current normal and coordinate are left as drawing the last corner one by one leaves them.

@@ -78,7 +78,7 @@ void SkySphere::loadTexture(std::string file)
         sphere->initialize();
         textured = true;
     } catch (Exception& e) {
-        throw SkySphereException("setTexture() - Failed to set the texture from file \"" + file + "\". " +
+        throw SkySphereException("setTexture() - Failed to set the texture from file " + quoted(file) + ". " +
                                  e.getMessage());
     }
 }
@@ -87,9 +87,9 @@ void SkySphere::render(double)
 {
     // Before its first texture the sphere's triangles name no surface it has.
     if (!textured)
-        throw SkySphereException("render() - The sky sphere \"" + getName() + "\" of Environment \"" +
-                                 owner->getName() + "\" has no texture: give it one with its action \"loadTexture\" (\"" +
-                                 owner->getName() + "." + getName() + ".loadTexture\") before the scene is drawn.");
+        throw SkySphereException("render() - The sky sphere " + quoted(getName()) + " of Environment " +
+                                 quoted(owner->getName()) + " has no texture: give it one with its action \"loadTexture\" (\"" +
+                                 clipped(owner->getName() + "." + getName()) + ".loadTexture\") before the scene is drawn.");
     glMatrixMode(GL_MODELVIEW);
     const GLMatrixScope matrix;
     // The camera's rotation without its translation: the sky stays around the eye.

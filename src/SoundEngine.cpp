@@ -101,7 +101,7 @@ void SoundEngine::load(std::string file)
         KELVO_LOG(LogLevel::warning) << "load() - The music " << quoted(path) << " is cut short: " << shortened << "."
                                      << logEnd;
     if (!cause.empty()) {
-        KELVO_LOG(LogLevel::error) << "load() - Unable to load music from \"" << path << "\". Cause: " << cause << "."
+        KELVO_LOG(LogLevel::error) << "load() - Unable to load music from " << quoted(path) << ". Cause: " << cause << "."
                                    << logEnd;
         return;
     }
@@ -112,7 +112,7 @@ void SoundEngine::load(std::string file)
     if (!music) {
         if (stream)
             SDL_FreeRW(stream);
-        KELVO_LOG(LogLevel::error) << "load() - Unable to load music from \"" << path << "\"." << logEnd;
+        KELVO_LOG(LogLevel::error) << "load() - Unable to load music from " << quoted(path) << "." << logEnd;
         return;
     }
     musicStream = stream;

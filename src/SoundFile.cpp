@@ -6,6 +6,7 @@
 
 #include "ResourceFile.h"
 #include "ResourceLoader.h"
+#include "StringUtil.h"
 
 namespace {
 // Chunk ids of a RIFF WAVE file, as the four bytes read in file order.
@@ -173,7 +174,7 @@ std::string SoundFile::whyRefused(std::vector<uint8_t>& bytes, std::string& shor
             return std::string();
         }
         if (size > reader.remaining())
-            return "the \"" + id + "\" chunk at byte " + number(at) + " declares " + number(size) +
+            return "the " + quoted(id) + " chunk at byte " + number(at) + " declares " + number(size) +
                    " bytes, but only " + number(reader.remaining()) + " follow";
         if (id == wavChunk::DATA) {
             if (!formatSeen)
@@ -183,7 +184,7 @@ std::string SoundFile::whyRefused(std::vector<uint8_t>& bytes, std::string& shor
         // Both of SDL's WAVE readers pass over these alone on their way to the format chunk; for
         // any other the sample reader gives up, and the music reader frees its buffer twice.
         if (!formatSeen && id != wavChunk::FORMAT && id != wavChunk::LIST && id != wavChunk::FACT)
-            return "the \"" + id + "\" chunk at byte " + number(at) +
+            return "the " + quoted(id) + " chunk at byte " + number(at) +
                    " comes before the format chunk, where only \"LIST\" and \"fact\" chunks are read";
         if (id == wavChunk::FORMAT && !formatSeen) {
             const uint64_t end = reader.getPosition() + size;

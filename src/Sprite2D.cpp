@@ -5,7 +5,10 @@
 #include "Environment.h"
 #include "GLClockwiseUnlitScope.h"
 #include "GLMatrixScope.h"
+#include "Log.h"
 #include "TextureManager.h"
+
+static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
 
 namespace {
 const char* const SURFACE_NAME = "default";
@@ -66,6 +69,8 @@ void Sprite2D::setY(float y)
 
 void Sprite2D::render(double time)
 {
+    if (!spriteTextured(LOG_SOURCE, SURFACE_NAME))
+        return;
     // The scene's view comes back on every way out, so a failing sprite leaves no overlay
     // projection behind. The modelview scope ends last: its mode is the one left selected.
     const GLMatrixScope modelview(GL_MODELVIEW);

@@ -5,7 +5,10 @@
 #include "Environment.h"
 #include "GLClockwiseUnlitScope.h"
 #include "GLMatrixScope.h"
+#include "Log.h"
 #include "TextureManager.h"
+
+static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
 
 namespace {
 const char* const SURFACE_NAME = "default";
@@ -42,6 +45,8 @@ void Sprite3D::setTexture(std::string name)
 
 void Sprite3D::render(double time)
 {
+    if (!spriteTextured(LOG_SOURCE, SURFACE_NAME))
+        return;
     const GLMatrixScope matrix(GL_MODELVIEW);
     glTranslatef(position.x, position.y, position.z);
 

@@ -4,7 +4,10 @@
 
 #include <optional>
 
+#include "Environment.h"
 #include "GLMatrixScope.h"
+#include "Log.h"
+#include "StringUtil.h"
 #include "Surface.h"
 
 StaticMesh::StaticMesh(Environment* owner) : Mesh(owner)
@@ -64,4 +67,17 @@ void StaticMesh::addOwnSurfaceTexture(const std::string& surfaceName, Texture* t
     }
     library.find(surfaceName)->addTexture(texture);
     drawingChanged();
+}
+
+bool StaticMesh::spriteTextured(const char* logSource, const std::string& surfaceName)
+{
+    if (getSurfaces().exists(surfaceName))
+        return true;
+    if (!untexturedTold) {
+        KELVO_LOG_AS(logSource, LogLevel::warning) << "render() - Sprite " << quoted(name) << " of scene "
+                                                   << quoted(owner->getName())
+                                                   << " has no texture: give it one with \"setTexture\"." << logEnd;
+        untexturedTold = true;
+    }
+    return false;
 }

@@ -115,7 +115,7 @@ Result<Texture*> Surface::appendTexture(const std::string& file)
             throw SurfaceException(failed + e.getMessage());
         }
         if (!loaded)
-            return Failure{failed + TextureException(loaded.failure()).getMessage()};
+            return Failure{failed + formatExceptionMessage("TextureException", loaded.failure())};
         texture = *loaded;
     }
     textures.push_back(texture);

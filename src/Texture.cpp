@@ -69,7 +69,7 @@ Result<Texture*> Texture::loadPicture(const std::string& file, const std::functi
         DecodedPicture decoded = decode();
         Result<JPEGLoader>& loader = decoded.picture;
         if (!loader)
-            return Failure{failed + "Exception: " + JPEGLoaderException(loader.failure()).what()};
+            return Failure{failed + "Exception: " + formatExceptionMessage("JPEGLoaderException", loader.failure())};
         if (mipmapping)
             buildMipmapTexture(GL_RGBA, loader->getWidth(), loader->getHeight(), loader->getPixels(), GL_RGBA8,
                                decoded.chain ? &*decoded.chain : nullptr);

@@ -52,8 +52,8 @@ void TrackCamera::render(double time)
         const Quaternion yawTurn(static_cast<float>(-yawAngle - QUARTER_TURN), 0.0f, 1.0f, 0.0f);
         orientation = yawTurn * pitchTurn;
         if (Log::getInstance()->getLevel() >= LogLevel::frame)
-            KELVO_LOG(LogLevel::frame) << "render(\"" << name
-                                << "\") - target x: " << target.x << ", y: " << target.y << ", z: " << target.z
+            KELVO_LOG(LogLevel::frame) << "render(" << quoted(name)
+                                << ") - target x: " << target.x << ", y: " << target.y << ", z: " << target.z
                                 << logEnd;
     }
     Camera::render(time);

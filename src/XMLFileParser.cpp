@@ -515,14 +515,11 @@ void XMLFileParser::parse(const std::string& path)
         throw XMLParserException("parse() - File " + quoted(path) + ": this parser has parsed a file already.");
     std::vector<uint8_t> bytes;
     {
-        ResourceFile file = ResourceFile::atPath(path);
-        if (!file.isOpen() || !file.readToEnd(bytes)) {
-            const int error = errno;
-            const std::string problem = ResourceLoader::describeUnreadable(path);
-            throw XMLParserException("parse() - " + (problem.empty() ? "File " + quoted(path) + ": " +
-                                                                           std::strerror(error) + "."
-                                                                     : problem));
-        }
+        Result<ResourceFile> file = ResourceFile::atPath(path);
+        if (!file)
+            throw XMLParserException("parse() - " + file.failure());
+        if (!file->readToEnd(bytes))
+            throw XMLParserException("parse() - " + ResourceFile::unreadable(path, errno));
     }
     const std::string overlong = overlongStretch(path, bytes);
     if (!overlong.empty())

@@ -178,7 +178,7 @@ void XMLSceneLoader::loadSceneNodes(xercesc::DOMNode* scene)
         // Required of a camera, light or object: its guard below fails a node without one.
         if (xercesc::DOMNode* name = getAttributeNode("name", child))
             node.name = TranscodedString(name->getNodeValue()).c_str();
-        KELVO_LOG(LogLevel::debug) << "loadSceneNodes() - Loading " << element << " called "
+        KELVO_LOG(LogLevel::debug) << "loadSceneNodes() - Loading " << clipped(element) << " called "
                      << quoted(node.name) << "." << logEnd;
         const std::string what = quoted(node.name) + " of " + quoted(path);
         bool keep = true;
@@ -274,7 +274,7 @@ XMLSceneLoader::Channels XMLSceneLoader::loadKeyframerNode(xercesc::DOMNode* ele
         std::string name;
         if (xercesc::DOMNode* attribute = getAttributeNode("name", child))
             name = TranscodedString(attribute->getNodeValue()).c_str();
-        KELVO_LOG(LogLevel::debug) << "loadKeyframerNode() - Loading " << kind << " " << quoted(name)
+        KELVO_LOG(LogLevel::debug) << "loadKeyframerNode() - Loading " << clipped(kind) << " " << quoted(name)
                      << ". " << logEnd;
         if (kind != "channel") {
             KELVO_LOG(LogLevel::debug) << "loadKeyframerNode() - Skipping unsupported node "
@@ -532,6 +532,12 @@ void XMLSceneLoader::createCamera(const SceneNode& node)
 
 void XMLSceneLoader::createLight(const SceneNode& node)
 {
+    // A light beyond as many as OpenGL lights at once is left out, keyframer and all.
+    const std::string refusal = environment->lightRefusal(node.name);
+    if (!refusal.empty()) {
+        KELVO_LOG(LogLevel::warning) << "loadLightNode() - " << refusal << logEnd;
+        return;
+    }
     guarded("loadLightNode", "Light " + quoted(node.name) + " of " + quoted(path), [&] {
         Keyframer* keyframer = createKeyframer(node.channels, Vector(), Vector());
         KELVO_LOG(LogLevel::debug) << "loadLightNode() - Creating light " << quoted(node.name)
@@ -558,8 +564,8 @@ void XMLSceneLoader::createObject(const SceneNode& node)
             keyed->setBoneKeyframer(bone.name, createKeyframer(bone.channels, bone.rest, bone.restRotation));
         KeyframedActor* stored = keyedActors.store(actorName, std::move(keyed));
         KELVO_LOG(LogLevel::info) << "loadObjectNode() - Created " << quoted(stored->getName())
-                     << " from Actor " << quoted(actor->getName()) << " and Keyframer \""
-                     << (keyframer ? keyframer->getName() : std::string("<NULL>")) << "\"." << logEnd;
+                     << " from Actor " << quoted(actor->getName()) << " and Keyframer "
+                     << (keyframer ? quoted(keyframer->getName()) : std::string("\"<NULL>\"")) << "." << logEnd;
     });
 }
 

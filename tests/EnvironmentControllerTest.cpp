@@ -99,29 +99,15 @@ TEST_F(EnvironmentControllerTest, UnknownSceneNameFailsWithTheFactorysMessageAnd
     EXPECT_EQ(intro.calls, Calls({"initialize"}));
 }
 
-TEST_F(EnvironmentControllerTest, EntryWithoutASceneIsAnErrorOfTheController)
+TEST_F(EnvironmentControllerTest, ANullSceneIsRefusedAndLeavesNoEntryBehind)
 {
-    struct Case {
-        const char* action;
-        const char* message;
-    } cases[] = {
-        {"setActiveEnvironment", "activateEnvironment() - Unable to find environment called \"empty\"."},
-        {"loadResources", "loadResources() - Unable to find environment called \"empty\"."},
-    };
-    controller.registerEnvironment("empty", nullptr, nullptr);
-    for (const Case& c : cases) {
-        LogCapture log;
-        try {
-            controller.stringAction(c.action, "empty");
-            ADD_FAILURE() << c.action << " did not fail";
-        } catch (EnvironmentControllerException& e) {
-            EXPECT_NE(e.getMessage().find(std::string("EnvironmentControllerException::") + c.message),
-                      std::string::npos)
-                << e.getMessage();
-        }
-        EXPECT_EQ(log.errors(), 1);
-        EXPECT_TRUE(log.contains(std::string("[error] environmentcontroller::") + c.message + "\n")) << log.text();
-    }
+    Counter actions;
+    EXPECT_THROW(controller.registerEnvironment("empty", nullptr, &actions), InvalidParameterValueException);
+    EXPECT_FALSE(controller.exists("empty"));
+    EXPECT_EQ(controller.getChildAction("empty"), nullptr) << "no scripting part without its scene";
+    // The name is as unknown as any other: the factory's own failure, and nothing activated.
+    for (const char* action : {"setActiveEnvironment", "loadResources"})
+        EXPECT_THROW(controller.stringAction(action, "empty"), ComponentNotFoundException) << action;
     EXPECT_THROW(controller.getActiveEnvironment(), EnvironmentControllerException);
 }
 

@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "3dsChunkIds.h"
 #include "Environment.h"
 #include "Environment2D.h"
 #include "GLEnvironment.h"
+#include "ResourceLoader.h"
 #include "SceneViews.h"
 #include "StaticMesh.h"
 #include "Surface.h"
 #include "TestSupport.h"
+#include "ThreeDSScenes.h"
+#include "ThreeDSWriter.h"
 #include "ViewStateCheck.h"
 
 // The 3D scene on the shared window: its state, log lines and pixels read back from the back
@@ -51,6 +55,18 @@ protected:
 std::string show(const Pixel& p)
 {
     return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+// Makes mesh a square two units wide, five units in front of a camera at the origin looking down
+// -z and facing it, drawn with one surface of the default material; returns that surface (the
+// mesh's).
+Surface* squareInFront(StaticMesh& mesh, Environment& owner)
+{
+    Surface* paint = mesh.getSurfaces().store("paint", std::make_unique<Surface>(&owner));
+    mesh.addTriangle(Vector(-1, -1, -5), Vector(1, -1, -5), Vector(1, 1, -5));
+    mesh.addTriangle(Vector(-1, -1, -5), Vector(1, 1, -5), Vector(-1, 1, -5));
+    mesh.setSurfaceName("paint");
+    return paint;
 }
 }
 
@@ -155,6 +171,83 @@ TEST_F(EnvironmentTest, LightsTakeTheirNumbersInNameOrderUntilGLMaxLightsAreTake
         EXPECT_EQ(scene.getLights().find(name)->getLightId(), GL_LIGHT0 + i) << name;
     }
     EXPECT_EQ(scene.getLightCount(), maxLights);
+}
+
+namespace {
+// Nine lights L1 .. L9 in file order and a camera "Cam" at the origin of the engine's axes,
+// looking down -z. In the 3D Studio file L1 .. L8 are dim red and L9 bright green, and L9 has a
+// position track; the XML scene's lights keep their white defaults.
+std::string nineLights3ds()
+{
+    using namespace _3dsChunk;
+    ThreeDSWriter w;
+    w.chunk(OBJECT_BLOCK).str("Cam").chunk(CAMERA).vec(0, 0, 0).vec(0, 10, 0).f32(0).f32(35).end().end();
+    for (int i = 1; i <= 9; ++i)
+        w.raw(lightObject("L" + std::to_string(i), 0, 0, 0,
+                          i < 9 ? colourFloat(0.1f, 0.0f, 0.0f) : colourFloat(0.0f, 1.0f, 0.0f)));
+    const std::string track =
+        chunkOf(POINTLIGHT_TRACK, nodeId(0) + nodeName("L9") + positionKeys({{0, 0, {}, 0, 0, 0}}));
+    return inMain(editor(w.bytes()) + keyframerData(frames(0, 10) + track));
+}
+
+std::string nineLightsXml()
+{
+    std::string body = "<camera name=\"Cam\"></camera>\n";
+    for (int i = 1; i <= 9; ++i)
+        body += "<light name=\"L" + std::to_string(i) + "\"></light>\n";
+    return "<?xml version=\"1.0\"?>\n<scene fps=\"24\">\n" + body + "</scene>\n";
+}
+}
+
+// A scene holds as many lights as OpenGL lights at once: a loader leaves out those beyond, in
+// file order, naming each, and the scene draws its first frame with the others.
+TEST_F(EnvironmentTest, ALoaderRefusesTheLightsBeyondGLMaxLightsAndTheSceneDraws)
+{
+    ASSERT_EQ(Environment::getMaxLights(), 8) << "the files below hold one light more than this";
+    struct Case {
+        const char* action;
+        const char* file;
+        std::string content;
+        const char* warning;  // the loader's log line, before its words of refusal
+        Pixel lit;            // the square's centre, lit by L1 .. L8
+        int tolerance;
+    } cases[] = {
+        // 0.02 ambient + 8 lights x 0.1 red x 0.8 diffuse x 5 / sqrt(27) at the corners; L9 would
+        // add as much green as ten times that.
+        {"load3DS", "nine.3ds", nineLights3ds(), "[warning] 3dsloader::readLight() - ", {162, 5, 5}, 3},
+        {"loadXMLScene", "nine.xml", nineLightsXml(), "[warning] xmlsceneloader::loadLightNode() - ",
+         {255, 255, 255}, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        writeFile(folder.file(c.file), c.content);
+        ResourceLoader::setResourcePath(folder.path() + "/");
+        Environment own;
+        own.setName("nine");
+        LogCapture log;
+        own.stringAction(c.action, c.file);
+        ResourceLoader::setResourcePath("");
+        EXPECT_EQ(log.warnings(), 1) << c.file << ": " << log.text();
+        EXPECT_EQ(log.errors(), 0) << c.file << ": " << log.text();
+        EXPECT_TRUE(log.contains(std::string(c.warning) +
+                                 "Light \"L9\" of scene \"nine\" is refused: a scene has at most 8 lights.\n"))
+            << c.file << ": " << log.text();
+        ASSERT_EQ(own.getLights().size(), 8) << c.file;
+        for (int i = 1; i <= 8; ++i)
+            EXPECT_TRUE(own.getLights().exists("L" + std::to_string(i))) << c.file << ": L" << i;
+
+        own.getCameraController().setCamera("Cam");
+        StaticMesh square(&own);
+        squareInFront(square, own);
+        own.setViewState();
+        own.render(0.0);
+        square.render(0.0);
+        EXPECT_TRUE(closeColour(readPixel(320, 240), c.lit, c.tolerance)) << c.file << ": " << show(readPixel(320, 240));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE(glIsEnabled(GL_LIGHT0 + i)) << c.file << ": light number " << i;
+        EXPECT_EQ(own.getLightCount(), 8) << c.file;
+        leaveLitScene();
+    }
 }
 
 TEST_F(EnvironmentTest, LightNumbersAreGivenBackAsAStack)
@@ -424,11 +517,7 @@ TEST_F(EnvironmentTest, MeshIsLitByTheScenesLightsOrDrawnInItsColourWithoutThem)
             own.getLights().create("lamp", &own)->setPosition(c.position[0], c.position[1], c.position[2],
                                                                c.position[3]);
         StaticMesh mesh(&own);
-        Surface* red = mesh.getSurfaces().store("red", std::make_unique<Surface>(&own));
-        red->getMaterial().setColor(RGBA(1, 0, 0, 1));
-        mesh.addTriangle(Vector(-1, -1, -5), Vector(1, -1, -5), Vector(1, 1, -5));
-        mesh.addTriangle(Vector(-1, -1, -5), Vector(1, 1, -5), Vector(-1, 1, -5));
-        mesh.setSurfaceName("red");
+        squareInFront(mesh, own)->getMaterial().setColor(RGBA(1, 0, 0, 1));
 
         own.setViewState();
         own.render(0.0);

@@ -151,3 +151,25 @@ TEST(Factory, AReplacedComponentLeavesTheNameAndLivesUntilTheFactoryGoes)
     }
     EXPECT_EQ(liveParts, before);
 }
+
+TEST(Factory, HoldsComponentsOnlyANullOneIsRefusedAndChangesNothing)
+{
+    Owner owner;
+    Factory<Part> factory("Factory<Part>");
+    Part* wheel = factory.create("wheel", &owner);
+    for (const char* name : {"wheel", "axle"}) {
+        try {
+            factory.store(name, nullptr);
+            ADD_FAILURE() << name << ": a null component was taken";
+        } catch (const InvalidParameterValueException& e) {
+            EXPECT_EQ(e.getMessage(), std::string("KelvoEngineException::::InvalidParameterValueException::Factory<Part>: "
+                                                  "store() - Component \"") +
+                                          name + "\" is null; a factory holds components only.");
+        }
+    }
+    EXPECT_EQ(factory.size(), 1);
+    EXPECT_EQ(factory.find("wheel"), wheel) << "the entry of that name stays";
+    EXPECT_FALSE(factory.exists("axle"));
+    for (const auto& entry : factory.getComponents())
+        EXPECT_NE(entry.second, nullptr) << entry.first;
+}

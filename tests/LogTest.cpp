@@ -7,6 +7,11 @@
 #include <thread>
 
 #include "Exception.h"
+#include "JPEGLoader.h"
+#include "Mesh.h"
+#include "ResourceLoader.h"
+#include "Surface.h"
+#include "Texture.h"
 #include "TestSupport.h"
 
 static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
@@ -215,6 +220,27 @@ TEST(ExceptionBase, MessageNamesTheClassChain)
     base.addSource("Outer");
     base.appendMessage(e.getMessage());
     EXPECT_EQ(base.getMessage(), "KelvoEngineException::::Outer::KelvoEngineException::::InvalidParameterValueException::x");
+}
+
+// A failure passed on as a value or logged is formatted as its exception would carry it: the text
+// of the log lines and of the failures made from it stays that of the class chain.
+TEST(ExceptionBase, AFormattedFailureReadsAsItsExceptionWould)
+{
+    const std::string text = "load() - \"a.jpg\" is broken.";
+    struct Case {
+        const char* className;
+        std::string thrown;  // the message of that exception made for text
+    } cases[] = {
+        {"InvalidParameterValueException", InvalidParameterValueException(text).getMessage()},
+        {"ResourceLoaderException", ResourceLoaderException(text).getMessage()},
+        {"JPEGLoaderException", JPEGLoaderException(text).getMessage()},
+        {"TextureException", TextureException(text).getMessage()},
+        {"SurfaceException", SurfaceException(text).getMessage()},
+        {"MeshException", MeshException(text).getMessage()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatExceptionMessage(c.className, text), c.thrown) << c.className;
+    EXPECT_EQ(formatExceptionMessage("MeshException", text), "KelvoEngineException::::MeshException::" + text);
 }
 
 TEST(ExceptionBase, CaughtAsStandardException)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -254,9 +256,210 @@ uint64_t fold(uint64_t hash, int value)
 }
 }
 
-// The cuts of a few hundred concave, degenerate and crossing polygons of up to a thousand corners,
-// folded into one number recorded from the ear clipping as it was first written: the cutting may
-// get faster, but every polygon keeps exactly its triangles.
+// A polygon in its own plane, that of its Newell normal, seen from the side that normal points to:
+// its outline then winds counter-clockwise, and a triangle drawn in the engine's order clockwise.
+struct Flat {
+    std::vector<std::array<double, 2>> corners;
+    double size;  // of the larger side of the corners' bounding box
+};
+
+Flat flatten(const std::vector<Vector>& polygon)
+{
+    double n[3] = {0, 0, 0};
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Vector& a = polygon[i];
+        const Vector& b = polygon[(i + 1) % polygon.size()];
+        n[0] += static_cast<double>(a.y) * b.z - static_cast<double>(a.z) * b.y;
+        n[1] += static_cast<double>(a.z) * b.x - static_cast<double>(a.x) * b.z;
+        n[2] += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
+    }
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    Flat flat{{}, 0.0};
+    if (!(length > 0.0))
+        return flat;
+    for (double& c : n)
+        c /= length;
+    // u perpendicular to n, v = n x u: (u, v, n) turns as (x, y, z) does.
+    double u[3] = {0, -n[2], n[1]};  // n x (1, 0, 0)
+    if (std::fabs(n[0]) > 0.9) {
+        u[0] = n[2];  // n x (0, 1, 0)
+        u[1] = 0;
+        u[2] = -n[0];
+    }
+    const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& c : u)
+        c /= ul;
+    const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+    double low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY};
+    for (const Vector& p : polygon) {
+        const double x = p.x * u[0] + p.y * u[1] + p.z * u[2];
+        const double y = p.x * v[0] + p.y * v[1] + p.z * v[2];
+        flat.corners.push_back({x, y});
+        low[0] = std::min(low[0], x);
+        low[1] = std::min(low[1], y);
+        high[0] = std::max(high[0], x);
+        high[1] = std::max(high[1], y);
+    }
+    flat.size = std::max(high[0] - low[0], high[1] - low[1]);
+    return flat;
+}
+
+using Point2 = std::array<double, 2>;
+
+// Twice the signed area of a, b, c: positive counter-clockwise.
+double turn(const Point2& a, const Point2& b, const Point2& c)
+{
+    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+}
+
+double signedArea(const std::vector<Point2>& corners)
+{
+    double twice = 0.0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Point2& a = corners[i];
+        const Point2& b = corners[(i + 1) % corners.size()];
+        twice += a[0] * b[1] - a[1] * b[0];
+    }
+    return twice / 2.0;
+}
+
+// Whether closed segments ab and cd share a point.
+bool segmentsMeet(const Point2& a, const Point2& b, const Point2& c, const Point2& d)
+{
+    const double d1 = turn(c, d, a), d2 = turn(c, d, b), d3 = turn(a, b, c), d4 = turn(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    const auto onSegment = [](const Point2& p, const Point2& q, const Point2& r) {
+        return std::min(p[0], q[0]) <= r[0] && r[0] <= std::max(p[0], q[0]) && std::min(p[1], q[1]) <= r[1] &&
+               r[1] <= std::max(p[1], q[1]);
+    };
+    return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
+           (d4 == 0 && onSegment(a, b, d));
+}
+
+// What a polygon's outline is: one that never meets itself but where one edge ends and the next
+// begins (two corners in one place count as one) around an area has an inside to cut along; one
+// that crosses itself or encloses nothing has none; one that only touches itself (a corner visited
+// twice, its edges meeting there without crossing) lies between the two.
+enum class Outline { inside, none, touching };
+
+Outline outlineOf(const Flat& flat)
+{
+    std::vector<Point2> outline;
+    for (const Point2& p : flat.corners)
+        if (outline.empty() || p != outline.back())
+            outline.push_back(p);
+    while (outline.size() > 1 && outline.front() == outline.back())
+        outline.pop_back();
+    const size_t n = outline.size();
+    if (n < 3 || !(std::fabs(signedArea(outline)) > 1e-9 * flat.size * flat.size))
+        return Outline::none;
+    bool touching = false;
+    for (size_t i = 0; i < n; ++i) {
+        const Point2& a = outline[i];
+        const Point2& b = outline[(i + 1) % n];
+        // The next edge turns back along this one: a spike, touching itself along its length.
+        const Point2& c = outline[(i + 2) % n];
+        if (turn(a, b, c) == 0 && (c[0] - b[0]) * (a[0] - b[0]) + (c[1] - b[1]) * (a[1] - b[1]) > 0)
+            touching = true;
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1)
+                continue;  // the closing edge meets the first at corner 0
+            const Point2& d = outline[j];
+            const Point2& e = outline[(j + 1) % n];
+            if (!segmentsMeet(a, b, d, e))
+                continue;
+            // Meeting only where a corner of one lies on the other is touching; the rest crosses.
+            if (turn(d, e, a) != 0 && turn(d, e, b) != 0 && turn(a, b, d) != 0 && turn(a, b, e) != 0)
+                return Outline::none;
+            touching = true;
+        }
+    }
+    return touching ? Outline::touching : Outline::inside;
+}
+
+// Whether the insides of two triangles (each wound either way) overlap: no edge of either
+// separates them, to within tolerance.
+bool insidesOverlap(const std::array<Point2, 3>& s, const std::array<Point2, 3>& t, double tolerance)
+{
+    for (const std::array<Point2, 3>* shape : {&s, &t})
+        for (int e = 0; e < 3; ++e) {
+            const Point2& a = (*shape)[e];
+            const Point2& b = (*shape)[(e + 1) % 3];
+            const double ex = b[0] - a[0], ey = b[1] - a[1];
+            const double length = std::sqrt(ex * ex + ey * ey);
+            if (!(length > 0.0))
+                continue;
+            const Point2 axis = {-ey / length, ex / length};
+            double lowS = INFINITY, highS = -INFINITY, lowT = INFINITY, highT = -INFINITY;
+            for (int k = 0; k < 3; ++k) {
+                const double ps = s[k][0] * axis[0] + s[k][1] * axis[1];
+                const double pt = t[k][0] * axis[0] + t[k][1] * axis[1];
+                lowS = std::min(lowS, ps);
+                highS = std::max(highS, ps);
+                lowT = std::min(lowT, pt);
+                highT = std::max(highT, pt);
+            }
+            if (highS <= lowT + tolerance || highT <= lowS + tolerance)
+                return false;
+        }
+    return true;
+}
+
+// What is wrong with the cut of a polygon that has an inside, or nothing: every corner number in
+// range, each triangle wound against the polygon (the drawing order) or flat, their areas adding up
+// to the polygon's, and no two overlapping.
+std::string cutFault(const Flat& flat, const std::vector<Corners>& cut)
+{
+    const size_t n = flat.corners.size();
+    if (cut.size() != n - 2)
+        return std::to_string(cut.size()) + " triangles for " + std::to_string(n) + " corners";
+    const double polygonArea = signedArea(flat.corners);
+    const double flatArea = 1e-9 * flat.size * flat.size;  // below this a triangle has no inside
+    double covered = 0.0;
+    std::vector<std::array<Point2, 3>> shapes;
+    std::vector<std::array<double, 4>> boxes;  // per shape with an inside: x low, x high, y low, y high
+    for (size_t i = 0; i < cut.size(); ++i) {
+        for (int corner : cut[i])
+            if (corner < 0 || static_cast<size_t>(corner) >= n)
+                return "triangle " + std::to_string(i) + " names corner " + std::to_string(corner);
+        const std::array<Point2, 3> shape = {flat.corners[cut[i][0]], flat.corners[cut[i][1]], flat.corners[cut[i][2]]};
+        const double area = turn(shape[0], shape[1], shape[2]) / 2.0;
+        if (area > flatArea)
+            return "triangle " + std::to_string(i) + " winds as the polygon does, not against it";
+        covered -= area;
+        if (-area <= flatArea)
+            continue;
+        shapes.push_back(shape);
+        boxes.push_back({std::min({shape[0][0], shape[1][0], shape[2][0]}), std::max({shape[0][0], shape[1][0], shape[2][0]}),
+                         std::min({shape[0][1], shape[1][1], shape[2][1]}), std::max({shape[0][1], shape[1][1], shape[2][1]})});
+    }
+    if (std::fabs(covered - polygonArea) > 1e-6 * polygonArea)
+        return "the triangles cover " + std::to_string(covered) + " of an area of " + std::to_string(polygonArea);
+    // Pairs whose boxes overlap, found by sweeping the boxes in order of their left sides.
+    const double tolerance = 1e-9 * flat.size;
+    std::vector<size_t> order(shapes.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a][0] < boxes[b][0]; });
+    for (size_t i = 0; i < order.size(); ++i)
+        for (size_t j = i + 1; j < order.size() && boxes[order[j]][0] < boxes[order[i]][1]; ++j) {
+            const std::array<double, 4>& a = boxes[order[i]];
+            const std::array<double, 4>& b = boxes[order[j]];
+            if (b[2] >= a[3] || a[2] >= b[3])
+                continue;
+            if (insidesOverlap(shapes[order[i]], shapes[order[j]], tolerance))
+                return "two triangles overlap";
+        }
+    return std::string();
+}
+
+// The cuts of a few hundred concave, degenerate and crossing polygons of up to a thousand corners.
+// A polygon with an inside is cut right: its triangles wind against it, cover its area and do
+// not overlap. One without (it encloses nothing, or its outline meets itself) gets the fan from
+// corner 0. Beside those checks, one number folded from every cut as the ear clipping was first
+// written tells when any cut changes at all: the cutting may get faster, but every polygon keeps
+// exactly its triangles.
 TEST(PolygonTriangulationTest, CutsOfGeneratedPolygonsStayThoseRecorded)
 {
     std::vector<std::vector<Vector>> polygons;
@@ -286,14 +489,30 @@ TEST(PolygonTriangulationTest, CutsOfGeneratedPolygonsStayThoseRecorded)
 
     uint64_t hash = 14695981039346656037ull;
     size_t triangles = 0;
-    for (const std::vector<Vector>& polygon : polygons) {
+    size_t kinds[3] = {0, 0, 0};  // polygons by Outline
+    for (size_t p = 0; p < polygons.size(); ++p) {
+        const std::vector<Vector>& polygon = polygons[p];
         const std::vector<Corners> cut = PolygonTriangulation::triangulate(polygon);
+        const Flat flat = flatten(polygon);
+        const Outline outline = outlineOf(flat);
+        ++kinds[static_cast<int>(outline)];
+        if (outline == Outline::inside) {
+            const std::string fault = cutFault(flat, cut);
+            EXPECT_TRUE(fault.empty()) << "polygon " << p << " of " << polygon.size() << " corners: " << fault;
+        } else if (outline == Outline::none) {
+            EXPECT_EQ(cut, PolygonTriangulation::fan(static_cast<int>(polygon.size())))
+                << "polygon " << p << " of " << polygon.size() << " corners has no inside";
+        }
+        // A polygon that only touches itself is held by the recorded number alone: what is right
+        // for it is not settled.
         hash = fold(hash, static_cast<int>(cut.size()));
         for (const Corners& t : cut)
             for (int corner : t)
                 hash = fold(hash, corner);
         triangles += cut.size();
     }
+    EXPECT_EQ(kinds[static_cast<int>(Outline::inside)], 134u) << "polygons with an inside";
+    EXPECT_EQ(kinds[static_cast<int>(Outline::none)], 3u) << "polygons without";
     EXPECT_EQ(polygons.size(), 138u);
     EXPECT_EQ(triangles, 24492u);
     EXPECT_EQ(hash, 0x9e0f7a5dd5f318c8ull) << std::hex << "0x" << hash;

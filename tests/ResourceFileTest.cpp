@@ -139,6 +139,32 @@ TEST_F(ResourceFileTest, AnExceptionClosesTheFile)
     EXPECT_EQ(openDescriptors(), descriptors);
 }
 
+// A path taken as it stands: a regular file opens; anything else is a failure naming the path and
+// why, as the readers that report it word it.
+TEST_F(ResourceFileTest, AFileAtAPathOpensOrFailsNamingThePathAndWhy)
+{
+    writeFile("data/here.txt", "abc");
+    const std::string folder = path("data");
+    struct Case {
+        std::string path;
+        std::string failure;  // empty: opens
+    } cases[] = {
+        {path("data/here.txt"), ""},
+        {path("data/missing.txt"), "File \"" + path("data/missing.txt") + "\": file not found."},
+        {folder, "File \"" + folder + "\": not a regular file."},
+    };
+    for (const Case& c : cases) {
+        Result<ResourceFile> opened = ResourceFile::atPath(c.path);
+        EXPECT_EQ(static_cast<bool>(opened), c.failure.empty()) << c.path;
+        EXPECT_EQ(opened.failure(), c.failure) << c.path;
+        if (opened) {
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(opened->readToEnd(bytes));
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
+        }
+    }
+}
+
 TEST_F(ResourceFileTest, AFileThatCannotBeOpenedThrowsTheResourceLoadersExceptionAndHoldsNothing)
 {
     LogCapture log;

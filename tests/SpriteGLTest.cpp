@@ -331,6 +331,44 @@ TEST_F(SpriteTest, TextureSetAfterTheFirstFrameJoinsThePicture)
     }
 }
 
+TEST_F(SpriteTest, ASpriteWithoutATextureDrawsNothingWarnsOnceAndDrawsOnceItHasOne)
+{
+    solidTexture("yellow", YELLOW);
+    frame();  // the scene's own first-frame lines
+    struct Case {
+        const char* create;
+        const char* sprite;
+        const char* source;  // of the warning
+    } cases[] = {{"createSprite", "flat", "sprite2d"}, {"createSprite3D", "facing", "sprite3d"}};
+    for (const Case& c : cases) {
+        const std::string sprite = c.sprite;
+        scene.stringAction(c.create, sprite);
+        if (std::string(c.create) == "createSprite3D") {
+            scene.floatAction(sprite + ".setZ", -2.0f);
+            scene.floatAction(sprite + ".setWidth", 4.0f);
+            scene.floatAction(sprite + ".setHeight", 4.0f);
+        }
+        LogCapture log;
+        for (int i = 0; i < 3; ++i) {
+            frame();
+            EXPECT_TRUE(closeColour(readPixel(320, 240), GREY, 2)) << sprite << ": " << describe(readPixel(320, 240));
+        }
+        EXPECT_EQ(log.text(), std::string("[warning] ") + c.source + "::render() - Sprite \"" + sprite +
+                                  "\" of scene \"space\" has no texture: give it one with \"setTexture\".\n")
+            << "one warning for three frames";
+        EXPECT_EQ(log.warnings(), 1) << sprite;
+        EXPECT_EQ(log.errors(), 0) << sprite;
+
+        scene.stringAction(sprite + ".setTexture", "yellow");
+        frame();
+        EXPECT_TRUE(closeColour(readPixel(320, 240), YELLOW, 10)) << sprite << ": " << describe(readPixel(320, 240));
+        EXPECT_EQ(log.warnings(), 1) << sprite;
+        // One sprite at a time over the middle of the window.
+        if (std::string(c.create) == "createSprite")
+            scene.floatAction(sprite + ".setX", 2.0f);
+    }
+}
+
 TEST_F(SpriteTest, TextureTheSceneDoesNotHoldFailsAndLeavesTheSpriteUnchanged)
 {
     scene.stringAction("createSprite", "logo");

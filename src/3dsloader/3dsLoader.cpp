@@ -59,7 +59,7 @@ ResourceFile openScene(const std::string& file)
     Result<ResourceFile> opened = ResourceLoader::readResourceFile(file);
     if (!opened) {
         const std::string text = "load() - 3d scene loading failed. Unable to open 3ds scene resource. ";
-        KELVO_LOG(LogLevel::error) << text << ResourceLoaderException(opened.failure()).getMessage() << logEnd;
+        KELVO_LOG(LogLevel::error) << text << formatExceptionMessage("ResourceLoaderException", opened.failure()) << logEnd;
         throw _3dsLoaderException(text);
     }
     return std::move(*opened);
@@ -463,6 +463,16 @@ void _3dsLoader::readLight(_3dsReader& reader, uint64_t end)
 {
     Vector position = reader.readVector();
     convertAxes(position);
+    // A light beyond as many as OpenGL lights at once is left out, with its spotlight and tracks;
+    // its chunks are still read, since a colour in them is the current colour for what follows.
+    const std::string refusal = environment->lightRefusal(objectName);
+    if (!refusal.empty()) {
+        KELVO_LOG(LogLevel::warning) << "readLight() - " << refusal << logEnd;
+        refusedLights.insert(objectName);
+        currentLight = nullptr;
+        readChunks(reader, end);
+        return;
+    }
     currentLight = environment->getLights().create(objectName, environment);
     readChunks(reader, end);
     // The colour read last anywhere in the file: the light's own colour chunk when it has one.
@@ -593,7 +603,7 @@ void _3dsLoader::readMapFile(_3dsReader& reader, uint64_t)
         const Result<Texture*> added = currentMaterial->appendTexture(name);
         if (!added)
             KELVO_LOG(LogLevel::error) << "readMapFile() - Failed to load surface texture " << quoted(name)
-                << ". Exception message follows. " << SurfaceException(added.failure()).what() << logEnd;
+                << ". Exception message follows. " << formatExceptionMessage("SurfaceException", added.failure()) << logEnd;
     } catch (const std::exception& e) {
         KELVO_LOG(LogLevel::error) << "readMapFile() - Failed to load surface texture " << quoted(name)
             << ". Exception message follows. " << e.what() << logEnd;
@@ -700,7 +710,7 @@ void _3dsLoader::readLightTrack(_3dsReader& reader, uint64_t end)
     // No keyframer stays current after a light node.
     currentKeyframer = nullptr;
     const std::string name = keyframer->getName();
-    if (name == DUMMY_NODE_NAME)
+    if (name == DUMMY_NODE_NAME || refusedLights.count(targetNode ? targetOwnerName(name) : name) > 0)
         return;
     try {
         if (targetNode)
@@ -736,8 +746,8 @@ void _3dsLoader::readTrackObjectName(_3dsReader& reader, uint64_t)
     // Drawing samples every chain whole: a chain too long to sample, or a loop, is no scene.
     const std::string refusal = currentKeyframer->parentRefusal(parent);
     if (!refusal.empty())
-        reader.fail("node \"" + name + "\" (id " + std::to_string(currentKeyframer->getId()) +
-                    ") cannot take node \"" + parent->getName() + "\" (id " + std::to_string(parentId) +
+        reader.fail("node " + quoted(name) + " (id " + std::to_string(currentKeyframer->getId()) +
+                    ") cannot take node " + quoted(parent->getName()) + " (id " + std::to_string(parentId) +
                     ") as its parent: " + refusal);
     currentKeyframer->setParent(parent);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "3dsLoaderException.h"
+#include "StringUtil.h"
 
 _3dsReader::_3dsReader(const std::string& name, std::vector<uint8_t> bytes)
     : ByteCursor(std::move(bytes)), name(name)
@@ -20,7 +21,7 @@ void _3dsReader::requireRoomFor(uint64_t count, uint64_t elementSize, const std:
 
 void _3dsReader::fail(const std::string& detail)
 {
-    throw _3dsLoaderException("read3ds() - Read error. Scene file may be corrupted. File \"" + name + "\": " + detail +
+    throw _3dsLoaderException("read3ds() - Read error. Scene file may be corrupted. File " + quoted(name) + ": " + detail +
                               ".");
 }
 

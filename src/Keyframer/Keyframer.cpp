@@ -66,8 +66,8 @@ void Keyframer::setParent(Keyframer* newParent)
 {
     const std::string refusal = parentRefusal(newParent);
     if (!refusal.empty()) {
-        KELVO_LOG(LogLevel::warning) << "setParent(\"" << name << "\") - Refusing parent \""
-                     << newParent->name << "\": " << refusal << "." << logEnd;
+        KELVO_LOG(LogLevel::warning) << "setParent(" << quoted(name) << ") - Refusing parent "
+                     << quoted(newParent->name) << ": " << refusal << "." << logEnd;
         return;
     }
     parent = newParent;
@@ -225,8 +225,8 @@ Matrix Keyframer::getLocalRotationMatrix(float time) const
         // Called every frame: the Euler angles are only worked out for the debug line.
         if (Log::getInstance()->getLevel() >= LogLevel::frame) {
             const Vector e = q.toEuler();
-            KELVO_LOG(LogLevel::frame) << "getLocalRotationMatrix(\"" << name
-                                << "\") - x angle = " << e.x * 180.0 / PI
+            KELVO_LOG(LogLevel::frame) << "getLocalRotationMatrix(" << quoted(name)
+                                << ") - x angle = " << e.x * 180.0 / PI
                                 << ", y angle = " << e.y * 180.0 / PI
                                 << ", z angle = " << e.z * 180.0 / PI << logEnd;
         }
@@ -284,12 +284,12 @@ Matrix Keyframer::getMatrix(float time) const
 void Keyframer::writeToLog() const
 {
     if (targetName.empty())
-        KELVO_LOG(LogLevel::info) << "writeToLog(\"" << name << "\")" << logEnd;
+        KELVO_LOG(LogLevel::info) << "writeToLog(" << quoted(name) << ")" << logEnd;
     else
-        KELVO_LOG(LogLevel::info) << "writeToLog(\"" << name << "." << targetName << "\")"
+        KELVO_LOG(LogLevel::info) << "writeToLog(" << quoted(name + "." + targetName) << ")"
                      << logEnd;
     KELVO_LOG(LogLevel::info) << "  * pivot: x=" << static_cast<double>(pivot.x)
                  << ", y=" << static_cast<double>(pivot.y) << ", z=" << static_cast<double>(pivot.z) << logEnd;
-    KELVO_LOG(LogLevel::info) << "writeToLog(\"" << name << "\") - "
+    KELVO_LOG(LogLevel::info) << "writeToLog(" << quoted(name) << ") - "
                  << "Dumping position interpolator: \n" << positionTrack.toString() << logEnd;
 }

@@ -130,8 +130,8 @@ void LWBlokSubChunk::fillSurface(Actor* actor, Surface* surface, LWLoader* loade
     // A projection that cannot be drawn is refused before its picture is decoded for nothing.
     if (projection != PROJECTION_PLANAR && projection != PROJECTION_UV) {
         const std::string text = "fillSurface() - Unsupported texture projection type. Please use either planary mapping, "
-                                 "or uv coordinate mapping! Surface \"" +
-                                 surface->getName() + "\" asks for the " + projectionName(projection) +
+                                 "or uv coordinate mapping! Surface " +
+                                 quoted(surface->getName()) + " asks for the " + projectionName(projection) +
                                  " projection (code " + std::to_string(projection) + ").";
         KELVO_LOG(LogLevel::error) << "LWBlokSubChunk::" << text << logEnd;
         throw LWLoaderException(source, text);

@@ -50,7 +50,7 @@ ResourceFile openObject(const std::string& name)
     Result<ResourceFile> opened = ResourceLoader::readResourceFile(name);
     if (!opened) {
         const std::string text = "loadObject() - LightWave object loading failed. Unable to open the resource. ";
-        KELVO_LOG(LogLevel::error) << text << ResourceLoaderException(opened.failure()).getMessage() << logEnd;
+        KELVO_LOG(LogLevel::error) << text << formatExceptionMessage("ResourceLoaderException", opened.failure()) << logEnd;
         throw LWLoaderException(source, text);
     }
     return std::move(*opened);
@@ -67,7 +67,7 @@ LWLoader::~LWLoader() = default;
 
 void LWLoader::loadObject(const std::string& name)
 {
-    KELVO_LOG(LogLevel::debug) << "loadObject() - Opening LightWave file: " << name << logEnd;
+    KELVO_LOG(LogLevel::debug) << "loadObject() - Opening LightWave file: " << clipped(name) << logEnd;
 
     std::vector<uint8_t> bytes;
     {

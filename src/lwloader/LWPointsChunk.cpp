@@ -57,9 +57,9 @@ int LWPointsChunk::actorPoint(uint32_t i) const
 LWLoaderException LWPointsChunk::pointFailure(uint32_t i, const std::string& file, const std::string& user) const
 {
     if (!applied)
-        return LWLoaderException("LWPointsChunk", "actorPoint() - File \"" + file + "\": " + user +
+        return LWLoaderException("LWPointsChunk", "actorPoint() - File " + quoted(file) + ": " + user +
                                                       " refers to the points of a bone layer, which the object does not have.");
-    return LWLoaderException("LWPointsChunk", "actorPoint() - File \"" + file + "\": " + user + " names point " +
+    return LWLoaderException("LWPointsChunk", "actorPoint() - File " + quoted(file) + ": " + user + " names point " +
                                                   std::to_string(i) + ", beyond the " + std::to_string(actorPoints.size()) +
                                                   " points of its points chunk.");
 }

@@ -149,7 +149,7 @@ void LWPolygonsChunk::addBones(Actor* actor, LWLoader* loader, const LWPointsChu
         for (int c = 0; c < 2; ++c) {
             if (corner(i, c) >= static_cast<uint32_t>(pointsChunk.getPointCount()))
                 throw LWLoaderException("LWPolygonsChunk",
-                                        "fillObject() - File \"" + loader->getFileName() + "\": bone polygon " +
+                                        "fillObject() - File " + quoted(loader->getFileName()) + ": bone polygon " +
                                             std::to_string(i) + " names point " + std::to_string(corner(i, c)) +
                                             ", beyond the " + std::to_string(pointsChunk.getPointCount()) +
                                             " points of its points chunk.");

@@ -48,7 +48,7 @@ void LWPtagChunk::fillObject(Actor* actor, LWLoader* loader)
         return;
     for (size_t e = 0; e < tagIndices.size(); ++e) {
         if (tagIndices[e] >= tags->getTagCount())
-            throw LWLoaderException("LWPtagChunk", "fillObject() - File \"" + loader->getFileName() + "\": polygon tag " +
+            throw LWLoaderException("LWPtagChunk", "fillObject() - File " + quoted(loader->getFileName()) + ": polygon tag " +
                                                        std::to_string(e) + " names tag " + std::to_string(tagIndices[e]) +
                                                        ", beyond the " + std::to_string(tags->getTagCount()) + " tags.");
     }
@@ -78,7 +78,7 @@ void LWPtagChunk::fillObject(Actor* actor, LWLoader* loader)
         return;
     for (size_t e = 0; e < polygonIndices.size(); ++e) {
         if (polygonIndices[e] >= static_cast<uint32_t>(polygons->getPolygonCount()))
-            throw LWLoaderException("LWPtagChunk", "fillObject() - File \"" + loader->getFileName() + "\": polygon tag " +
+            throw LWLoaderException("LWPtagChunk", "fillObject() - File " + quoted(loader->getFileName()) + ": polygon tag " +
                                                        std::to_string(e) + " names polygon " +
                                                        std::to_string(polygonIndices[e]) + ", beyond the " +
                                                        std::to_string(polygons->getPolygonCount()) +

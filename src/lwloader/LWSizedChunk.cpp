@@ -1,6 +1,7 @@
 #include "lwloader/LWSizedChunk.h"
 
 #include "lwloader/LWReader.h"
+#include "StringUtil.h"
 
 LWSizedChunk::LWSizedChunk(int id) : id(id)
 {
@@ -15,7 +16,7 @@ int64_t LWSizedChunk::readBody(LWReader& reader, int64_t fieldBytes, uint32_t si
     uint64_t start = reader.getPosition();
     int64_t body = readData(reader);
     if (body < 0)
-        reader.fail("the body of \"" + idString + "\" at byte " + std::to_string(start) + " is malformed");
+        reader.fail("the body of " + quoted(idString) + " at byte " + std::to_string(start) + " is malformed");
     reader.leave();
     if (reader.failed())
         return READ_FAILED;

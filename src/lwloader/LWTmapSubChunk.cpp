@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "StringUtil.h"
 #include "Surface.h"
 #include "lwloader/LWReader.h"
 
@@ -25,7 +26,7 @@ int64_t LWTmapSubChunk::readData(LWReader& reader)
         case ID_FALL: value = &falloff; break;
         case ID_CSYS: value = &coordinateSystem; break;
         default:
-            reader.fail("the texture placement holds an unknown \"" + text + "\"");
+            reader.fail("the texture placement holds an unknown " + quoted(text));
             return READ_FAILED;
         }
         value->setIdString(text);

@@ -33,8 +33,8 @@ void LWVmadChunk::fillObject(Actor*, LWLoader* loader)
         return;
     for (size_t e = 0; e < polygonIndices.size(); ++e) {
         if (polygonIndices[e] >= static_cast<uint32_t>(previous->getPolygonCount()))
-            throw LWLoaderException("LWVmadChunk", "fillObject() - File \"" + loader->getFileName() + "\": the map \"" +
-                                                       name + "\" names polygon " + std::to_string(polygonIndices[e]) +
+            throw LWLoaderException("LWVmadChunk", "fillObject() - File " + quoted(loader->getFileName()) + ": the map " +
+                                                       quoted(name) + " names polygon " + std::to_string(polygonIndices[e]) +
                                                        ", beyond the " + std::to_string(previous->getPolygonCount()) +
                                                        " polygons of its polygons chunk.");
     }

@@ -41,7 +41,7 @@ int64_t LWVmapChunk::readMap(LWReader& reader)
     // A weight is one value and a texture coordinate two: fewer cannot be used.
     const uint16_t needed = mapType == ID_TXUV ? 2 : mapType == ID_WGHT ? 1 : 0;
     if (dimension < needed) {
-        reader.fail("the " + type + " map \"" + name + "\" has " + std::to_string(dimension) + " values per entry where " +
+        reader.fail("the " + type + " map " + quoted(name) + " has " + std::to_string(dimension) + " values per entry where " +
                     std::to_string(needed) + " are needed");
         return READ_FAILED;
     }
@@ -68,7 +68,7 @@ int64_t LWVmapChunk::readMap(LWReader& reader)
             polygonIndices.push_back(polygon);
         }
         if (!reader.hasRoomFor(dimension, 4)) {
-            reader.fail("an entry of the map \"" + name + "\" needs " + std::to_string(dimension) + " values where " +
+            reader.fail("an entry of the map " + quoted(name) + " needs " + std::to_string(dimension) + " values where " +
                         std::to_string(reader.remaining()) + " bytes remain");
             return READ_FAILED;
         }
@@ -98,15 +98,15 @@ void LWVmapChunk::resolvePoints(LWLoader* loader)
         return;
     const LWPointsChunk* pointsChunk = loader->findPreviousChunk<LWPointsChunk>(ID_PNTS);
     if (!pointsChunk)
-        throw LWLoaderException("LWVmapChunk", "fillObject() - File \"" + loader->getFileName() + "\": the map \"" + name +
-                                                   "\" comes before any points chunk.");
+        throw LWLoaderException("LWVmapChunk", "fillObject() - File " + quoted(loader->getFileName()) + ": the map " + quoted(name) +
+                                                   " comes before any points chunk.");
     if (!pointsChunk->isApplied())
         return;
     actorPoints.reserve(pointIndices.size());
     for (uint32_t point : pointIndices) {
         const int actorPoint = pointsChunk->actorPoint(point);
         if (actorPoint < 0)
-            throw pointsChunk->pointFailure(point, loader->getFileName(), "the map \"" + name + "\"");
+            throw pointsChunk->pointFailure(point, loader->getFileName(), "the map " + quoted(name));
         actorPoints.push_back(actorPoint);
     }
 }

@@ -18,7 +18,7 @@ namespace {
 
 ComponentNotFoundException notFound(const std::string& factory, const std::string& name)
 {
-    return ComponentNotFoundException(factory, "find() - Unable to find component \"" + name + "\".");
+    return ComponentNotFoundException(factory, "find() - Unable to find component " + quoted(name) + ".");
 }
 }
 

@@ -84,7 +84,7 @@ void ParticleSystem::addParticleVisualisation(std::string name)
 {
     if (manager == nullptr)
         throw ComponentNotFoundException("Factory<ParticleVisualisation>",
-                                         "find() - Unable to find component \"" + name + "\".");
+                                         "find() - Unable to find component " + quoted(name) + ".");
     addVisualisation(manager->findVisualisation(name));
 }
 
@@ -212,7 +212,7 @@ VolumetricEmittor* ParticleSystem::findVolumetricEmittor(const std::string& name
     VolumetricEmittor* emittor = dynamic_cast<VolumetricEmittor*>(Factory<ParticleEmittor>::find(name));
     // A box set-up on another kind of emitter would set a volume it does not have.
     if (emittor == nullptr)
-        throw ParticleSystemException("runTest() - Emitter \"" + name + "\" is no volumetric emitter.");
+        throw ParticleSystemException("runTest() - Emitter " + quoted(name) + " is no volumetric emitter.");
     return emittor;
 }
 

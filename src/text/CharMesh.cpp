@@ -42,8 +42,8 @@ void CharMesh::setTexture(std::string name)
         Factory<Surface>& library = getSurfaces();
         if (library.exists(name))
             throw ComponentAlreadyExistsException(library.getFactoryName(),
-                                                  "create() - Unable to create new component. Component \"" + name +
-                                                      "\" already exists in this factory!.");
+                                                  "create() - Unable to create new component. Component " + quoted(name) +
+                                                      " already exists in this factory!.");
         auto made = std::make_unique<Surface>(owner);
         made->setName(name);
         made->addTexture(texture);

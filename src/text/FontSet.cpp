@@ -109,8 +109,8 @@ std::string FontSet::describeCharacter(char c)
 std::unique_ptr<CharMesh> FontSet::createCharMesh(char c)
 {
     if (!hasGlyph(c))
-        throw ComponentNotFoundException("FontSet", "createCharMesh() - The font set \"" + name +
-                                                        "\" has no glyph for the character " + describeCharacter(c) +
+        throw ComponentNotFoundException("FontSet", "createCharMesh() - The font set " + quoted(name) +
+                                                        " has no glyph for the character " + describeCharacter(c) +
                                                         ".");
     const std::string file = getGlyphFile(c);
     TextureManager& manager = owner->getTextureManager();

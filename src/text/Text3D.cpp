@@ -67,21 +67,21 @@ void Text3D::setFontSet(std::string name)
 {
     Factory<FontSet>& fontSets = owner->getFontSets();
     if (!fontSets.exists(name))
-        throw EnvironmentException("setFontSet() - Unable to find font set \"" + name + "\" from Environment \"" +
-                                   owner->getName() + "\".");
+        throw EnvironmentException("setFontSet() - Unable to find font set " + quoted(name) + " from Environment " +
+                                   quoted(owner->getName()) + ".");
     fontSet = fontSets.find(name);
 }
 
 void Text3D::setText(std::string text)
 {
     if (!fontSet)
-        throw Text3DException("setText(\"" + name + "\") - No font set to take the glyphs of \"" + text +
-                              "\" from: \"setFontSet\" has not succeeded.");
+        throw Text3DException("setText(" + quoted(name) + ") - No font set to take the glyphs of " + quoted(text) +
+                              " from: \"setFontSet\" has not succeeded.");
     for (std::string::size_type i = 0; i < text.size(); ++i) {
         if (!fontSet->hasGlyph(text[i]))
-            throw Text3DException("setText(\"" + name + "\") - The font set \"" + fontSet->getName() +
-                                  "\" has no glyph for the character " + FontSet::describeCharacter(text[i]) +
-                                  " of \"" + text + "\".");
+            throw Text3DException("setText(" + quoted(name) + ") - The font set " + quoted(fontSet->getName()) +
+                                  " has no glyph for the character " + FontSet::describeCharacter(text[i]) +
+                                  " of " + quoted(text) + ".");
         std::unique_ptr<CharMesh> glyph = fontSet->createCharMesh(text[i]);
         glyph->setX(GLYPH_X);
         glyph->setY(GLYPH_Y);
@@ -123,6 +123,6 @@ void Text3D::render(double time)
             glyph.render(time);
         }
     } catch (Exception& e) {
-        throw Text3DException("render(\"" + name + "\") - Failed to render 3d text. " + e.getMessage());
+        throw Text3DException("render(" + quoted(name) + ") - Failed to render 3d text. " + e.getMessage());
     }
 }

@@ -12,6 +12,7 @@
 #include "Pixels.h"
 #include "ResourceLoader.h"
 #include "SceneViews.h"
+#include "StringUtil.h"
 #include "TestSupport.h"
 #include "ThreeDSScenes.h"
 #include "ThreeDSWriter.h"
@@ -104,6 +105,36 @@ TEST_F(Load3DSTest, AFailedLoadNamesTheFileAndTheLoadersMessage)
                                   "resource. ");
     }
     EXPECT_FALSE(log.contains("Loading completed."));
+}
+
+// A name from the file stays whole in the scene, but every line that prints it, at every level,
+// prints its beginning and its length.
+TEST_F(Load3DSTest, AMeshNamedByAMegabyteKeepsItsNameWhileTheLogStaysSmall)
+{
+    const std::string name(1 << 20, 'm');
+    ThreeDSWriter w;
+    w.chunk(OBJECT_BLOCK).str("Cam").chunk(CAMERA).vec(0, -10, 0).vec(0, 0, 0).f32(0).f32(35).end().end();
+    w.chunk(OBJECT_BLOCK).str(name).chunk(TRI_MESH);
+    w.chunk(VERTEX_LIST).u16(3).vec(-1, 0, -1).vec(1, 0, -1).vec(1, 0, 1).end();
+    w.end().end();
+    const std::string animation =
+        keyframerData(frames(0, 10) + chunkOf(OBJECT_TRACK, nodeId(0) + nodeName(name) +
+                                                                positionKeys({{0, 0, {}, 0, 0, 0}})));
+    writeFile("long.3ds", inMain(editor(w.bytes()) + animation));
+
+    LogCapture log;
+    Log::getInstance()->setLevel(LogLevel::frame);
+    scene->stringAction("load3DS", "long.3ds");
+    scene->stringAction("cameraController.setCamera", "Cam");
+    scene->setViewState();
+    scene->render(0.0);
+    scene->render(0.5);
+    ASSERT_TRUE(scene->getKeyframedMeshes().exists(name));
+    EXPECT_EQ(scene->getKeyframedMeshes().find(name)->getName(), name);
+    const std::string shown = "\"" + name.substr(0, QUOTED_LENGTH) + "...\" (1048576 characters)";
+    EXPECT_TRUE(log.contains("[warning] mesh::render() - Mesh " + shown + " has no triangles!\n"))
+        << log.text().substr(0, 4000);
+    EXPECT_LT(log.text().size(), 20000u) << log.text().substr(0, 4000);
 }
 
 TEST_F(Load3DSTest, LoadingTheSameFileTwiceIntoOneSceneFailsAtItsFirstName)
