@@ -654,3 +654,38 @@ TEST_F(ThreeDSLoaderTest, LoadingNodesTakesProcessorTimeInProportionToTheirNumbe
     EXPECT_EQ(environment->getKeyframerController().getKeyframerCount(), 60000);
     EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * small) << small << " s for 15,000 nodes, " << large << " s for 60,000";
 }
+
+TEST_F(ThreeDSLoaderTest, KeysOnOneFrameTakeProcessorTimeInProportionToTheirNumber)
+{
+    // Each key of a track on one frame goes in front of all before it. The first evaluation, which
+    // sees the keys in their order, is counted with the load.
+    for (const bool rotation : {false, true}) {
+        const auto seconds = [&](int keys) {
+            const std::string bytes = keysOnOneFrame3ds(keys, rotation);
+            double least = 1e9;
+            for (int run = 0; run < 3; ++run) {
+                environment = std::make_unique<Environment>();
+                const double start = threadCpuSeconds();
+                EXPECT_EQ(load(bytes), "");
+                const Keyframer* box = keyframer(0);
+                if (!box) {
+                    ADD_FAILURE() << "no keyframer";
+                    return least;
+                }
+                // The latest key of the frame comes first.
+                if (rotation)
+                    box->getRotation(0);
+                else
+                    EXPECT_NEAR(box->getPosition(0).x, 0.001f * static_cast<float>(keys - 1), 1e-3f);
+                least = std::min(least, threadCpuSeconds() - start);
+            }
+            return least;
+        };
+        const int n = rotation ? 16383 : 32767;
+        const double small = seconds(n);
+        const double large = seconds(4 * n);
+        EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * small)
+            << (rotation ? "rotation: " : "position: ") << small << " s for " << n << " keys, " << large << " s for "
+            << 4 * n;
+    }
+}
