@@ -12,6 +12,7 @@
 #include "3dsLoaderException.h"
 #include "Environment.h"
 #include "HostileFiles.h"
+#include "KeyframedMesh.h"
 #include "Keyframer.h"
 #include "KeyframerController.h"
 #include "Light.h"
@@ -688,4 +689,25 @@ TEST_F(ThreeDSLoaderTest, KeysOnOneFrameTakeProcessorTimeInProportionToTheirNumb
             << (rotation ? "rotation: " : "position: ") << small << " s for " << n << " keys, " << large << " s for "
             << 4 * n;
     }
+}
+
+TEST_F(ThreeDSLoaderTest, MeshMatricesTakeProcessorTimeInProportionToTheFile)
+{
+    // All points first, then the matrices: each matrix once moved every point read so far.
+    const auto seconds = [&](int points, int matrices) {
+        const std::string bytes = meshMatrices3ds(points, matrices);
+        double least = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            environment = std::make_unique<Environment>();
+            const double start = threadCpuSeconds();
+            EXPECT_EQ(load(bytes), "");
+            least = std::min(least, threadCpuSeconds() - start);
+        }
+        return least;
+    };
+    const double small = seconds(10000, 2250);
+    const double large = seconds(40000, 9000);
+    EXPECT_EQ(environment->getKeyframedMeshes().find("Moved")->getPoints().size(), 40000u);
+    EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * small) << small << " s for 10,000 points and 2,250 matrices, "
+                                                            << large << " s for 40,000 and 9,000";
 }
