@@ -201,6 +201,8 @@ std::string _3dsLoader::toTextureFileName(const std::string& name)
 
 void _3dsLoader::load(const std::string& file, Environment* environment)
 {
+    // Materials may name many pictures that are missing.
+    const ResourceLoader::LoadScope scope;
     std::vector<uint8_t> bytes;
     {
         ResourceFile input = openScene(file);

@@ -711,3 +711,32 @@ TEST_F(ThreeDSLoaderTest, MeshMatricesTakeProcessorTimeInProportionToTheFile)
     EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * small) << small << " s for 10,000 points and 2,250 matrices, "
                                                             << large << " s for 40,000 and 9,000";
 }
+
+TEST_F(ThreeDSLoaderTest, MissingPicturesInACrowdedFolderTakeProcessorTimeInProportionToTheirNumber)
+{
+    // Every missing picture is looked for ignoring case among the files of the scene's folder: twice
+    // as many files as materials.
+    const auto seconds = [&](int materials) {
+        const std::string folder = "crowd" + std::to_string(materials) + "/";
+        for (int i = 0; i < 2 * materials; ++i)
+            writeFile(folder + "file-" + std::to_string(i) + ".dat", "");
+        ResourceLoader::setResourcePath(folder);
+        writeFile(folder + "scene.3ds", missingPictures3ds(materials));
+        double least = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            environment = std::make_unique<Environment>();
+            LogCapture log;
+            const double start = threadCpuSeconds();
+            _3dsLoader loader;
+            loader.load("scene.3ds", environment.get());
+            least = std::min(least, threadCpuSeconds() - start);
+            EXPECT_EQ(log.errors(), 3 * materials);  // the resource loader's, the picture's and the material's
+        }
+        ResourceLoader::setResourcePath("");
+        return least;
+    };
+    const double small = seconds(1250);
+    const double large = seconds(5000);
+    EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * small) << small << " s for 1,250 pictures among 2,500 files, "
+                                                            << large << " s for 5,000 among 10,000";
+}

@@ -442,6 +442,8 @@ std::string descendingUvCorners() { return descendingUvLwo(100000, true); }
 std::string starPolygons() { return starPolygonsLwo(1023, 250); }
 std::string positionKeysOnOneFrame() { return keysOnOneFrame3ds(131070, false); }
 std::string meshMatrices() { return meshMatrices3ds(40000, 9000); }
+// Its folder is the replay's own, of few files; the loader test fills one with 10,000.
+std::string missingPictures() { return missingPictures3ds(5000); }
 std::string rotationKeysOnOneFrame() { return keysOnOneFrame3ds(65535, true); }
 std::string timelineEntities() { return entityXml("timeline", 40000, 45000); }
 std::string sceneEntities() { return entityXml("scene", 40000, 45000); }
@@ -507,6 +509,7 @@ const std::vector<HostileFile>& hostileFiles()
         {"lwo", "descending-uv-corners.lwo", "", descendingUvCorners},
         {"lwo", "star-polygons.lwo", "", starPolygons},
         {"3ds", "mesh-matrices.3ds", "", meshMatrices},
+        {"3ds", "missing-pictures.3ds", "", missingPictures},
         {"3ds", "position-keys-on-one-frame.3ds", "", positionKeysOnOneFrame},
         {"3ds", "rotation-keys-on-one-frame.3ds", "", rotationKeysOnOneFrame},
         {"timeline", "entity-timeline.xml", "the entity \"e\" stands for 40000 characters", timelineEntities},
