@@ -445,6 +445,8 @@ std::string meshMatrices() { return meshMatrices3ds(40000, 9000); }
 // Its folder is the replay's own, of few files; the loader test fills one with 10,000.
 std::string missingPictures() { return missingPictures3ds(5000); }
 std::string rotationKeysOnOneFrame() { return keysOnOneFrame3ds(65535, true); }
+// 500 polygons of 1,023 corners, every third one the hub: the cut of each meets its work limit.
+std::string hubPolygons() { return hubPolygonsLwo(1023, 500); }
 std::string timelineEntities() { return entityXml("timeline", 40000, 45000); }
 std::string sceneEntities() { return entityXml("scene", 40000, 45000); }
 std::string fontsetEntities() { return entityXml("fontset", 40000, 45000); }
@@ -508,6 +510,7 @@ const std::vector<HostileFile>& hostileFiles()
         {"lwo", "descending-uv-map.lwo", "", descendingUvMap},
         {"lwo", "descending-uv-corners.lwo", "", descendingUvCorners},
         {"lwo", "star-polygons.lwo", "", starPolygons},
+        {"lwo", "hub-polygons.lwo", "", hubPolygons},
         {"3ds", "mesh-matrices.3ds", "", meshMatrices},
         {"3ds", "missing-pictures.3ds", "", missingPictures},
         {"3ds", "position-keys-on-one-frame.3ds", "", positionKeysOnOneFrame},
