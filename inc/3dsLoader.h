@@ -6,7 +6,9 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "Matrix.h"
 #include "Vector.h"
 
 class _3dsReader;
@@ -117,8 +119,19 @@ private:
     void readSplineParams(_3dsReader& reader, uint16_t flags);
     void resetSplineParams();
 
+    // A mesh matrix chunk of the mesh being read, and how many points the mesh had before it.
+    struct MeshMatrix {
+        std::size_t points;
+        Matrix matrix;
+    };
+    // Moves each point of mesh back through the matrices read after it, latest last. All at once
+    // when the mesh's chunks are read: moving every point read so far at each matrix took the
+    // points times the matrices.
+    static void applyMeshMatrices(KeyframedMesh& mesh, const std::vector<MeshMatrix>& matrices);
+
     Environment* environment;     // not owned
     KeyframedMesh* currentMesh;   // not owned: the scene's
+    std::vector<MeshMatrix>* meshMatrices;  // of currentMesh, kept while its chunk is read; not owned
     int namedFaces;               // faces of currentMesh that a material chunk gave a name
     Light* currentLight;       // not owned: the scene's; null after a refused light
     std::set<std::string> refusedLights;  // lights the scene had no room for: their tracks go unread

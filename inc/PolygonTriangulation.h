@@ -12,7 +12,8 @@
 // polygon is cut as its shadow on that plane). Every triangle is given in the engine's drawing
 // order, which reverses the polygon's corner order. A convex polygon gives the fan from corner 0:
 // (0, i + 1, i) for i from n - 2 down to 1. A polygon that encloses no area or crosses itself has
-// no inside to cut along and gets that fan too.
+// no inside to cut along and gets that fan too, and so does a polygon of many corners whose cut
+// needs far more work than its corner count justifies (most of its corners in one place).
 class PolygonTriangulation {
 public:
     // Three corner numbers (0 .. n - 1) of the polygon.
@@ -33,6 +34,8 @@ public:
     // the nodes of the sweep that looks for crossings in a concave polygon of many corners.
     const std::vector<Corners>& cut(const Vector* corners, int count);
     const std::vector<Corners>& cutFan(int count);
+    // Whether the last cut gave the fan because it met the limit of its work.
+    bool metWorkLimit() const { return overWorkLimit; }
 
 private:
     std::vector<Corners> made;
@@ -51,6 +54,7 @@ private:
     std::vector<int> treeOrder, treePosition, treeLeft;
     std::vector<double> treeBoxes;
     std::vector<char> clipped;  // per corner, whether its ear has been cut off
+    bool overWorkLimit = false;
 };
 
 #endif

@@ -30,6 +30,19 @@ public:
     // whose name matches it ignoring case (several such files: none, with a warning). Reading or
     // naming a file found so logs one info line with the path asked for and the file used.
 
+    // While one lives (around a loader's whole load), a folder is read at most once for the names
+    // that match ignoring case: a file naming thousands of missing pictures in a folder of
+    // thousands of files would otherwise read the whole folder for each. What was read is
+    // forgotten when the last one goes, so the next load sees the files made meanwhile. Any
+    // thread may look up names while one lives.
+    class LoadScope {
+    public:
+        LoadScope();
+        ~LoadScope();
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+    };
+
     // True when the joined path names a regular file that can be opened for reading.
     static bool resourceExists(const std::string& name);
     // The joined path of an existing file, for readers that open files themselves; otherwise

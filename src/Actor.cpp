@@ -62,6 +62,12 @@ int Actor::addPolygonTriangles(const int* points, int count, int polygonIndex, s
     const std::vector<PolygonTriangulation::Corners>& pieces =
         static_cast<int>(polygonCorners.size()) == count ? triangulation.cut(polygonCorners.data(), count)
                                                          : triangulation.cutFan(count);
+    if (triangulation.metWorkLimit())
+        KELVO_LOG(LogLevel::warning) << "addPolygonTriangles() - Polygon " << ::toString(polygonIndex) << " of object "
+                                     << quoted(name) << " is cut into the fan from its first corner: its "
+                                     << ::toString(count)
+                                     << " corners, many of them in one place, take too long to cut along its outline."
+                                     << logEnd;
     for (const PolygonTriangulation::Corners& piece : pieces) {
         const int triangle = addTriangle(points[piece[0]], points[piece[1]], points[piece[2]], polygonIndex);
         if (made)

@@ -14,6 +14,7 @@
 #include "KeyframedMesh.h"
 #include "FontSet.h"
 #include "Log.h"
+#include "ResourceLoader.h"
 #include "SkySphere.h"
 #include "Sprite2D.h"
 #include "Sprite3D.h"
@@ -227,6 +228,8 @@ void Environment::loadXMLScene(std::string file)
                  << " to Environment " << quoted(getName()) << ".." << logEnd;
     const std::string failure = "loadXMLScene() - Failed to load XML scene file " + quoted(file) + ". ";
     try {
+        // Object nodes may name many files that are missing.
+        const ResourceLoader::LoadScope scope;
         XMLSceneLoader loader(this);
         loader.load(file);
     } catch (const Exception& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <set>
 
 namespace {
@@ -38,6 +39,25 @@ size_t before(size_t i, size_t n)
 // the ear tests look through a tree of the corners (CornerTree) instead of at every edge or
 // corner; both ways give the same answers, the faster ones only skip what cannot matter.
 const int MANY_CORNERS = 48;
+// The steps of work the cut of a polygon of many corners may take (edge pairs tested, corners
+// tried as ears, corners and boxes looked at for them), per corner and bit of the corner count: the
+// concave and tangled polygons of real files take a fifth of it or less. A polygon that needs more
+// (many corners in one place, which every edge pair near them and every ear over them must pass)
+// gets the fan instead of its cut.
+const long long WORK_PER_CORNER_AND_BIT = 12;
+
+// Steps of work left for one polygon's cut.
+class WorkBudget {
+public:
+    explicit WorkBudget(long long steps) : left(steps) {}
+    // Takes one step; false once there was none left.
+    bool take() { return --left >= 0; }
+    bool spent() const { return left < 0; }
+
+private:
+    long long left;
+};
+
 // Added around everything entered into the cells and around the tree's boxes, relative to the
 // polygon's size: far more than the rounding of the plane's coordinates, so nothing near a border
 // is missed.
@@ -261,8 +281,9 @@ bool crossesItself(const std::vector<Point2>& p, double flatTurn)
 }
 
 // The same for a polygon of many corners: two edges that cross meet at a point inside both, so
-// both pass over the cell of that point, and only edges sharing a cell are tested.
-bool crossesItself(const std::vector<Point2>& p, double flatTurn, Cells& cells)
+// both pass over the cell of that point, and only edges sharing a cell are tested. Stops, saying
+// true, when the budget is spent.
+bool crossesItself(const std::vector<Point2>& p, double flatTurn, Cells& cells, WorkBudget& budget)
 {
     const size_t n = p.size();
     for (size_t i = 0; i < n; ++i)
@@ -274,7 +295,7 @@ bool crossesItself(const std::vector<Point2>& p, double flatTurn, Cells& cells)
                 const size_t i = static_cast<size_t>(std::min(*x, *y)), j = static_cast<size_t>(std::max(*x, *y));
                 if (j < i + 2 || (i == 0 && j == n - 1))
                     continue;
-                if (edgesCross(p, i, j, flatTurn))
+                if (!budget.take() || edgesCross(p, i, j, flatTurn))
                     return true;
             }
         }
@@ -327,9 +348,10 @@ public:
     }
 
     // Calls visit (corner) for the corners left in boxes that reach the triangle (a, b, c),
-    // anticlockwise, until visit returns true; true then.
+    // anticlockwise, until visit returns true; true then, and when the budget is spent, a step
+    // for each box looked at.
     template <class Visit>
-    bool any(const Point2& a, const Point2& b, const Point2& c, Visit visit) const
+    bool any(const Point2& a, const Point2& b, const Point2& c, WorkBudget& budget, Visit visit) const
     {
         Triangle2 t;
         t.low[0] = std::min({a.x, b.x, c.x});
@@ -345,7 +367,7 @@ public:
             t.up[e] = v.x - u.x;
             t.offset[e] = -(t.across[e] * u.x + t.up[e] * u.y);
         }
-        return search(1, 0, count, t, visit);
+        return search(1, 0, count, t, budget, visit);
     }
 
 private:
@@ -403,8 +425,10 @@ private:
     }
 
     template <class Visit>
-    bool search(int node, int low, int high, const Triangle2& triangle, Visit& visit) const
+    bool search(int node, int low, int high, const Triangle2& triangle, WorkBudget& budget, Visit& visit) const
     {
+        if (!budget.take())
+            return true;
         if (left[static_cast<size_t>(node)] == 0 || apart(&boxes[4 * static_cast<size_t>(node)], triangle))
             return false;
         if (high - low <= LEAF) {
@@ -414,7 +438,8 @@ private:
             return false;
         }
         const int middle = (low + high) / 2;
-        return search(2 * node, low, middle, triangle, visit) || search(2 * node + 1, middle, high, triangle, visit);
+        return search(2 * node, low, middle, triangle, budget, visit) ||
+               search(2 * node + 1, middle, high, triangle, budget, visit);
     }
 
     const std::vector<Point2>& p;
@@ -598,11 +623,12 @@ private:
     bool unsure = false;
 };
 
-// Cuts off one ear after the other; false when no ear is left to cut before three corners remain.
-// With a tree of the corners (for a polygon of many corners) an ear test looks only at the
-// corners near the ear.
+// Cuts off one ear after the other; false when no ear is left to cut before three corners remain,
+// or when the budget is spent. With a tree of the corners (for a polygon of many corners) an ear
+// test looks only at the corners near the ear.
 bool clipEars(const std::vector<Point2>& p, double flatTurn, std::vector<PolygonTriangulation::Corners>& made,
-              std::vector<int>& previous, std::vector<int>& next, CornerTree* tree, std::vector<char>& clipped)
+              std::vector<int>& previous, std::vector<int>& next, CornerTree* tree, std::vector<char>& clipped,
+              WorkBudget& budget)
 {
     const int n = static_cast<int>(p.size());
     previous.resize(static_cast<size_t>(n));
@@ -616,6 +642,8 @@ bool clipEars(const std::vector<Point2>& p, double flatTurn, std::vector<Polygon
     // An ear: a corner turning anticlockwise (or, when nothing else is left, not clockwise) whose
     // triangle with its neighbours holds no other remaining corner, not even on its border.
     auto isEar = [&](int corner, bool flatAllowed) {
+        if (!budget.take())
+            return false;
         const int a = previous[static_cast<size_t>(corner)];
         const int b = next[static_cast<size_t>(corner)];
         const Point2& pa = p[static_cast<size_t>(a)];
@@ -624,7 +652,10 @@ bool clipEars(const std::vector<Point2>& p, double flatTurn, std::vector<Polygon
         const double t = turn(pa, pc, pb);
         if (flatAllowed ? t < -flatTurn : t <= flatTurn)
             return false;
+        // A corner looked at when the budget is spent blocks, which ends the look.
         const auto blocks = [&](int k) {
+            if (!budget.take())
+                return true;
             const Point2& q = p[static_cast<size_t>(k)];
             if (samePlace(q, pa) || samePlace(q, pc) || samePlace(q, pb))
                 return false;
@@ -640,7 +671,7 @@ bool clipEars(const std::vector<Point2>& p, double flatTurn, std::vector<Polygon
             const auto grown = [&](const Point2& q) {
                 return Point2{centre.x + grow * (q.x - centre.x), centre.y + grow * (q.y - centre.y)};
             };
-            return !tree->any(grown(pa), grown(pc), grown(pb), [&](int k) {
+            return !tree->any(grown(pa), grown(pc), grown(pb), budget, [&](int k) {
                 return k != a && k != corner && k != b && !clipped[static_cast<size_t>(k)] && blocks(k);
             });
         }
@@ -672,6 +703,8 @@ bool clipEars(const std::vector<Point2>& p, double flatTurn, std::vector<Polygon
             flatAllowed = false;
             continue;
         }
+        if (budget.spent())
+            return false;
         corner = next[static_cast<size_t>(corner)];
         if (++tried >= remaining) {
             if (flatAllowed)
@@ -699,6 +732,7 @@ std::vector<PolygonTriangulation::Corners> PolygonTriangulation::triangulate(con
 
 const std::vector<PolygonTriangulation::Corners>& PolygonTriangulation::cutFan(int count)
 {
+    overWorkLimit = false;
     made.clear();
     for (int i = count - 2; i >= 1; --i)
         made.push_back(drawn(0, i, i + 1));
@@ -707,6 +741,7 @@ const std::vector<PolygonTriangulation::Corners>& PolygonTriangulation::cutFan(i
 
 const std::vector<PolygonTriangulation::Corners>& PolygonTriangulation::cut(const Vector* points, int n)
 {
+    overWorkLimit = false;
     if (n < 3) {
         made.clear();
         return made;
@@ -724,22 +759,34 @@ const std::vector<PolygonTriangulation::Corners>& PolygonTriangulation::cut(cons
             return cutFan(n);
         made.clear();
         made.reserve(static_cast<size_t>(n - 2));
-        if (!clipEars(flat, flatTurn, made, previous, next, nullptr, clipped))
+        // Few corners: the work is small whatever they are.
+        WorkBudget unlimited(std::numeric_limits<long long>::max());
+        if (!clipEars(flat, flatTurn, made, previous, next, nullptr, clipped, unlimited))
             return cutFan(n);
         return made;
     }
+    long long bits = 0;
+    for (int left = n; left > 0; left >>= 1)
+        ++bits;
+    WorkBudget budget(WORK_PER_CORNER_AND_BIT * n * bits);
     const Sweep swept = CrossingSweep(flat, size, flatTurn, slanted, sweepOrder).run();
     if (swept == Sweep::CROSSING)
         return cutFan(n);
     if (swept == Sweep::UNSURE) {
         Cells edges(flat, size, cellFirst, cellItems, cellNotes);
-        if (crossesItself(flat, flatTurn, edges))
-            return cutFan(n);
+        if (crossesItself(flat, flatTurn, edges, budget)) {
+            cutFan(n);
+            overWorkLimit = budget.spent();
+            return made;
+        }
     }
     CornerTree corners(flat, size, treeOrder, treePosition, treeBoxes, treeLeft);
     made.clear();
     made.reserve(static_cast<size_t>(n - 2));
-    if (!clipEars(flat, flatTurn, made, previous, next, &corners, clipped))
-        return cutFan(n);
+    if (!clipEars(flat, flatTurn, made, previous, next, &corners, clipped, budget)) {
+        cutFan(n);
+        overWorkLimit = budget.spent();
+        return made;
+    }
     return made;
 }

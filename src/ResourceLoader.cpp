@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <mutex>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 #include "Log.h"
@@ -39,10 +41,69 @@ bool exists(const std::string& path)
     return stat(path.c_str(), &status) == 0;
 }
 
+// A name as strcasecmp compares it in the C locale the program runs in: ASCII letters lower-cased.
+std::string folded(const std::string& name)
+{
+    std::string result = name;
+    for (char& c : result)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return result;
+}
+
+// A folder's entries by their folded names, each list sorted; read is false when the folder
+// could not be read.
+struct FolderListing {
+    bool read = false;
+    std::unordered_map<std::string, std::vector<std::string>> byFoldedName;
+};
+
+FolderListing listFolder(const std::string& folder)
+{
+    FolderListing listing;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return listing;
+    listing.read = true;
+    while (const dirent* entry = readdir(dir))
+        listing.byFoldedName[folded(entry->d_name)].push_back(entry->d_name);
+    closedir(dir);
+    for (auto& names : listing.byFoldedName)
+        std::sort(names.second.begin(), names.second.end());
+    return listing;
+}
+
+// The folders read while load scopes are open, by the folder as the path names it.
+struct FolderListings {
+    std::mutex lock;
+    int openScopes = 0;
+    std::unordered_map<std::string, FolderListing> byFolder;
+};
+
+FolderListings& folderListings()
+{
+    static FolderListings listings;
+    return listings;
+}
+
 // The entries of folder whose names equal name ignoring case, sorted; false when the folder cannot
-// be read.
+// be read. Inside a load scope from the folder's listing, read at its first look-up.
 bool matchesIgnoringCase(const std::string& folder, const std::string& name, std::vector<std::string>& matches)
 {
+    FolderListings& listings = folderListings();
+    {
+        const std::lock_guard<std::mutex> held(listings.lock);
+        if (listings.openScopes > 0) {
+            auto found = listings.byFolder.find(folder);
+            if (found == listings.byFolder.end())
+                found = listings.byFolder.emplace(folder, listFolder(folder)).first;
+            const FolderListing& listing = found->second;
+            const auto names = listing.byFoldedName.find(folded(name));
+            if (names != listing.byFoldedName.end())
+                matches = names->second;
+            return listing.read;
+        }
+    }
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return false;
@@ -170,6 +231,21 @@ ResourceLoaderException::ResourceLoaderException(const std::string& message)
 {
     addSource("ResourceLoaderException");
     appendMessage(message);
+}
+
+ResourceLoader::LoadScope::LoadScope()
+{
+    FolderListings& listings = folderListings();
+    const std::lock_guard<std::mutex> held(listings.lock);
+    ++listings.openScopes;
+}
+
+ResourceLoader::LoadScope::~LoadScope()
+{
+    FolderListings& listings = folderListings();
+    const std::lock_guard<std::mutex> held(listings.lock);
+    if (--listings.openScopes == 0)
+        listings.byFolder.clear();
 }
 
 ResourceLoader::ResourceLoader() = default;

@@ -517,3 +517,58 @@ TEST(PolygonTriangulationTest, CutsOfGeneratedPolygonsStayThoseRecorded)
     EXPECT_EQ(triangles, 24492u);
     EXPECT_EQ(hash, 0x9e0f7a5dd5f318c8ull) << std::hex << "0x" << hash;
 }
+
+namespace {
+// A ring of wedges meeting at the origin: every third corner is the hub, the others lie in order
+// on the unit circle.
+std::vector<Vector> hubPolygon(int corners)
+{
+    const int rim = corners - corners / 3;
+    std::vector<Vector> polygon;
+    for (int i = 0, next = 0; i < corners; ++i) {
+        if (i % 3 == 2) {
+            polygon.push_back(Vector(0, 0, 0));
+            continue;
+        }
+        const double angle = 6.283185307179586 * next++ / rim;
+        polygon.push_back(Vector(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)), 0.0f));
+    }
+    return polygon;
+}
+}
+
+TEST(PolygonTriangulationTest, APolygonOfManyCornersInOnePlaceMeetsTheWorkLimitAndGetsTheFan)
+{
+    Lcg random;
+    struct Case {
+        const char* name;
+        std::vector<Vector> polygon;
+        bool limited;
+    } cases[] = {
+        {"hub of 1,023 corners", hubPolygon(1023), true},
+        {"hub of 255 corners", hubPolygon(255), true},
+        {"hub of 1,023 corners, tilted", tilted(hubPolygon(1023)), true},
+        {"radial of 1,023 corners", radial(random, 1023), false},
+        {"spiral", spiral(400, 2.5f), false},
+        {"comb of 250 teeth", combOf(250), false},
+        {"staircase", staircase(50), false},
+    };
+    // One object cuts them all, in this order and again in reverse: a limit met by one polygon
+    // leaves the next one's cut alone.
+    PolygonTriangulation triangulation;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const Case& c = cases[pass == 0 ? k : std::size(cases) - 1 - k];
+            const int n = static_cast<int>(c.polygon.size());
+            const std::vector<Corners> cut = triangulation.cut(c.polygon.data(), n);
+            EXPECT_EQ(triangulation.metWorkLimit(), c.limited) << c.name;
+            EXPECT_EQ(cut, PolygonTriangulation::triangulate(c.polygon)) << c.name;
+            // The others are cut along their inside, which the fan from their first corner is not.
+            EXPECT_EQ(cut == PolygonTriangulation::fan(n), c.limited) << c.name;
+        }
+    }
+    triangulation.cut(cases[0].polygon.data(), static_cast<int>(cases[0].polygon.size()));
+    ASSERT_TRUE(triangulation.metWorkLimit());
+    triangulation.cutFan(5);
+    EXPECT_FALSE(triangulation.metWorkLimit());
+}

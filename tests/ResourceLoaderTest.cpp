@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -240,8 +241,14 @@ TEST_F(ResourceLoaderTest, ANameThatDiffersFromItsFileInCaseAloneFindsTheFileAnd
         {"exact.txt", "data/exact.txt", "data/exact.txt", "lower"},
         {"EXACT.txt", "data/EXACT.txt", "data/EXACT.txt", "upper"},
     };
+    // Alone, and in a load, which reads each folder once for all its names: the same files, the
+    // same lines.
+    for (const bool inLoad : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + std::string(inLoad ? " in a load" : ""));
+        std::optional<ResourceLoader::LoadScope> load;
+        if (inLoad)
+            load.emplace();
         // The line a use of the file logs, by the operation that used it.
         auto used = [&](const std::string& operation) {
             return c.asked == std::string(c.file)
@@ -273,6 +280,11 @@ TEST_F(ResourceLoaderTest, SeveralFilesMatchingANameIgnoringCaseAreNamedInAWarni
     ResourceLoader::setResourcePath("data/");
     const std::string warning = "[warning] resourceloader::resolveCase() - \"data/twin.txt\" does not exist and several "
                                 "files match it ignoring case: \"data/TWIN.txt\", \"data/Twin.txt\". None of them is used.\n";
+    for (const bool inLoad : {false, true}) {
+    SCOPED_TRACE(inLoad ? "in a load" : "alone");
+    std::optional<ResourceLoader::LoadScope> load;
+    if (inLoad)
+        load.emplace();
     {
         LogCapture log;
         EXPECT_FALSE(ResourceLoader::resourceExists("twin.txt"));
@@ -288,4 +300,33 @@ TEST_F(ResourceLoaderTest, SeveralFilesMatchingANameIgnoringCaseAreNamedInAWarni
               "<failed: readResourceFile() - Can't open file \"data/twin.txt\". Failed to access the file.>");
     EXPECT_EQ(log.warnings(), 1);
     EXPECT_TRUE(log.contains(warning)) << log.text();
+    }
+}
+
+TEST_F(ResourceLoaderTest, ALoadReadsAFolderOnceForTheNamesThatMatchIgnoringCase)
+{
+    writeFile("data/First.jpg", "first");
+    ResourceLoader::setResourcePath("data/");
+    {
+        const ResourceLoader::LoadScope load;
+        EXPECT_EQ(readAll("first.jpg"), "first");
+        // Made after the folder was read for this load: not among its names that match ignoring
+        // case, while a name that matches exactly is always found.
+        writeFile("data/Second.jpg", "second");
+        EXPECT_FALSE(ResourceLoader::resourceExists("second.jpg"));
+        EXPECT_TRUE(ResourceLoader::resourceExists("Second.jpg"));
+        {
+            // A load within the load reads nothing again.
+            const ResourceLoader::LoadScope inner;
+            EXPECT_FALSE(ResourceLoader::resourceExists("second.jpg"));
+        }
+        EXPECT_FALSE(ResourceLoader::resourceExists("second.jpg"));
+        // Another folder is read when a name first needs it.
+        writeFile("data/maps/Third.jpg", "third");
+        EXPECT_EQ(readAll("maps/third.jpg"), "third");
+    }
+    // The next load sees the folder as it is now, and so does a look-up outside any load.
+    EXPECT_TRUE(ResourceLoader::resourceExists("second.jpg"));
+    const ResourceLoader::LoadScope next;
+    EXPECT_EQ(readAll("second.jpg"), "second");
 }

@@ -27,30 +27,45 @@ public:
 
     // Keeps the keys sorted; a key on the frame of an existing one goes in front of it. The range
     // is widened only from the keys already present, and only when the key is not appended.
+    //
+    // A key that does not go last waits with those after it until the track is next read, and
+    // all of them are sorted in at once then: inserting each where it belongs would move every
+    // key after it, which for a track filled backwards or on one frame grows with the square of
+    // the key count.
     void addKey(const TCBKey<T>& key)
     {
         const float k = key.frame;
-        if (keys.empty() && startFrame == -1.0f && endFrame == -1.0f) {
+        const bool empty = getKeyCount() == 0;
+        if (empty && startFrame == -1.0f && endFrame == -1.0f) {
             startFrame = k;
             endFrame = k;
         }
         if (!hasDefaultValue)
             setDefaultValue(key.value);
-        if (!keys.empty() && keys.back().frame >= k) {
-            if (keys.front().frame < startFrame)
-                startFrame = keys.front().frame;
-            if (keys.back().frame > endFrame)
-                endFrame = keys.back().frame;
-            auto at = std::lower_bound(keys.begin(), keys.end(), k,
-                                       [](const TCBKey<T>& existing, float frame) { return existing.frame < frame; });
-            keys.insert(at, key);
+        if (!empty && lastFrame >= k) {
+            if (firstFrame < startFrame)
+                startFrame = firstFrame;
+            if (lastFrame > endFrame)
+                endFrame = lastFrame;
+            if (k < firstFrame)
+                firstFrame = k;
         } else {
-            keys.push_back(key);
+            if (empty)
+                firstFrame = k;
+            lastFrame = k;
+            if (waiting.empty()) {
+                keys.push_back(key);
+                return;
+            }
         }
+        waiting.push_back({key, waiting.size()});
+        makeRoom(keys.size() + waiting.size());
     }
 
-    // Room for count more keys, for a reader that knows how many come.
-    void reserveKeys(std::size_t count) { keys.reserve(keys.size() + count); }
+    // Room for count more keys, for a reader that knows how many come. Grows the room at least
+    // twofold, so that a reader reserving for many small runs of keys does not copy them all each
+    // time.
+    void reserveKeys(std::size_t count) { makeRoom(keys.size() + waiting.size() + count); }
 
     void setDefaultValue(const T& value)
     {
@@ -70,12 +85,13 @@ public:
     float getStartFrame() const { return startFrame; }
     float getEndFrame() const { return endFrame; }
     bool isLooping() const { return loop; }
-    int getKeyCount() const { return static_cast<int>(keys.size()); }
+    int getKeyCount() const { return static_cast<int>(keys.size() + waiting.size()); }
 
     // Called once per frame by the owners: no allocation, and the debug line is built only when
     // its level passes.
     T interpolateValue(float time) const
     {
+        settle();
         if (keys.empty())
             return defaultValue;
         const float f = timeToFrame(startFrame, endFrame, time, framesPerSecond, loop);
@@ -146,6 +162,7 @@ public:
     // "<count> keys:" and one "  frame <frame>: <value>\n" line per key; "" without keys.
     std::string toString() const
     {
+        settle();
         if (keys.empty())
             return "";
         std::string text = ::toString(getKeyCount()) + " keys:";
@@ -161,6 +178,49 @@ protected:
     static bool frameDebugLogged() { return Log::getInstance()->getLevel() >= LogLevel::frame; }
 
 private:
+    // A key that waits to be sorted in, with its place among those waiting.
+    struct WaitingKey {
+        TCBKey<T> key;
+        std::size_t order;
+    };
+
+    // Frames in ascending order; a frame that is not a number after all others, so that sorting
+    // keys by it stays well defined.
+    static bool frameBefore(float a, float b) { return a < b || (b != b && a == a); }
+
+    void makeRoom(std::size_t count) const
+    {
+        if (count > keys.capacity())
+            keys.reserve(std::max(count, 2 * keys.capacity()));
+    }
+
+    // Sorts the waiting keys in: by frame, the later of two on one frame first, and in front of
+    // the sorted keys of their frame, which were all added before them. No allocation: addKey made
+    // the room (a copied track may need it once).
+    void settle() const
+    {
+        if (waiting.empty())
+            return;
+        std::sort(waiting.begin(), waiting.end(), [](const WaitingKey& a, const WaitingKey& b) {
+            if (frameBefore(a.key.frame, b.key.frame) || frameBefore(b.key.frame, a.key.frame))
+                return frameBefore(a.key.frame, b.key.frame);
+            return a.order > b.order;
+        });
+        std::size_t sorted = keys.size();
+        makeRoom(sorted + waiting.size());
+        for (const WaitingKey& w : waiting)
+            keys.push_back(w.key);
+        // Merged from the back, into the room the waiting keys were copied to.
+        std::size_t to = keys.size(), from = waiting.size();
+        while (from > 0) {
+            if (sorted > 0 && !frameBefore(keys[sorted - 1].frame, waiting[from - 1].key.frame))
+                keys[--to] = keys[--sorted];
+            else
+                keys[--to] = waiting[--from].key;
+        }
+        waiting.clear();
+    }
+
     static int wrapIndex(int i, int n)
     {
         const int r = i % n;
@@ -170,7 +230,11 @@ private:
     // Vector and quaternion values are not listed.
     template <typename V> static std::string keyValueText(const V&) { return "DISABLED"; }
 
-    std::vector<TCBKey<T>> keys;  // sorted by frame, ascending
+    // Sorted by frame, ascending, once the waiting keys are sorted in (mutable: at the next read).
+    mutable std::vector<TCBKey<T>> keys;
+    mutable std::vector<WaitingKey> waiting;  // keys added since that do not go last, in call order
+    float firstFrame = 0.0f;  // of the first and the last key, with the waiting ones sorted in
+    float lastFrame = 0.0f;
     T defaultValue;               // the value while there are no keys
     bool hasDefaultValue;
     float startFrame;             // frames

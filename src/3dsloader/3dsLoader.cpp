@@ -105,7 +105,7 @@ std::string targetOwnerName(const std::string& name)
 }
 
 _3dsLoader::_3dsLoader()
-    : environment(nullptr), currentMesh(nullptr), namedFaces(0), currentLight(nullptr), currentMaterial(nullptr),
+    : environment(nullptr), currentMesh(nullptr), meshMatrices(nullptr), namedFaces(0), currentLight(nullptr), currentMaterial(nullptr),
       colour{0.0f, 0.0f, 0.0f}, percentage(0), textureMapFlag(0), keyframerController(nullptr),
       currentKeyframer(nullptr), startFrame(0), endFrame(0), tension(0.0f), continuity(0.0f), bias(0.0f),
       currentChunkId(0)
@@ -201,6 +201,8 @@ std::string _3dsLoader::toTextureFileName(const std::string& name)
 
 void _3dsLoader::load(const std::string& file, Environment* environment)
 {
+    // Materials may name many pictures that are missing.
+    const ResourceLoader::LoadScope scope;
     std::vector<uint8_t> bytes;
     {
         ResourceFile input = openScene(file);
@@ -315,11 +317,22 @@ void _3dsLoader::readTriMesh(_3dsReader& reader, uint64_t end)
     // A mesh chunk nested in another's (an object block inside a mesh; no modeller writes one)
     // reads into a mesh of its own, and the enclosing mesh's reading goes on after it.
     KeyframedMesh* const enclosingMesh = currentMesh;
+    std::vector<MeshMatrix>* const enclosingMatrices = meshMatrices;
     const int enclosingNamedFaces = namedFaces;
     KeyframedMesh* const mesh = environment->getKeyframedMeshes().create(objectName, environment);
+    std::vector<MeshMatrix> matrices;
     currentMesh = mesh;
+    meshMatrices = &matrices;
     namedFaces = 0;
-    readChunks(reader, end);
+    try {
+        readChunks(reader, end);
+    } catch (...) {
+        // What was read stays in the scene as the chunks so far placed it.
+        applyMeshMatrices(*mesh, matrices);
+        throw;
+    }
+    applyMeshMatrices(*mesh, matrices);
+    meshMatrices = enclosingMatrices;
     // Faces no material chunk named draw with a default surface: without one, the mesh could not
     // be drawn at all.
     if (namedFaces < mesh->getTriangleCount() && !mesh->getSurfaces().exists(""))
@@ -455,8 +468,76 @@ void _3dsLoader::readMeshMatrix(_3dsReader& reader, uint64_t)
     if (!currentMesh)
         return;
     currentMesh->setMatrix(m);
-    // The points read so far are in world space; the matrix places them again when drawn.
-    currentMesh->inverseTransformPoints(m);
+    // The points read so far are in world space; the matrix places them again when drawn. They
+    // are moved once the mesh is read (applyMeshMatrices).
+    meshMatrices->push_back({currentMesh->getPoints().size(), m});
+}
+
+namespace {
+// A map v -> a v + b of points, in doubles: the product of many matrices keeps the precision of one.
+struct Affine {
+    double a[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double b[3] = {0, 0, 0};
+
+    // What Vector::inverseTransform does with m: the axis columns of m as rows, after the step
+    // back from m's origin.
+    static Affine inverseOf(const Matrix& m)
+    {
+        Affine step;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column)
+                step.a[row][column] = m.get(4 * row + column);
+            step.b[row] = -(step.a[row][0] * m.get(12) + step.a[row][1] * m.get(13) + step.a[row][2] * m.get(14));
+        }
+        return step;
+    }
+
+    // This map after first.
+    Affine after(const Affine& first) const
+    {
+        Affine product;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column)
+                product.a[row][column] =
+                    a[row][0] * first.a[0][column] + a[row][1] * first.a[1][column] + a[row][2] * first.a[2][column];
+            product.b[row] = a[row][0] * first.b[0] + a[row][1] * first.b[1] + a[row][2] * first.b[2] + b[row];
+        }
+        return product;
+    }
+
+    Vector operator()(const Vector& v) const
+    {
+        double out[3];
+        for (int row = 0; row < 3; ++row)
+            out[row] = a[row][0] * v.x + a[row][1] * v.y + a[row][2] * v.z + b[row];
+        return Vector(static_cast<float>(out[0]), static_cast<float>(out[1]), static_cast<float>(out[2]));
+    }
+};
+}
+
+void _3dsLoader::applyMeshMatrices(KeyframedMesh& mesh, const std::vector<MeshMatrix>& matrices)
+{
+    if (matrices.empty())
+        return;
+    const Mesh::ChangeBatch batch(mesh);
+    // From the last matrix back: the points read before matrix k and after the one before it go
+    // back through matrices k, k + 1, ..., the last, in that order. The points a mesh had before
+    // only its last matrix move as that matrix alone moves them, in floats.
+    Affine later;
+    for (std::size_t k = matrices.size(); k-- > 0;) {
+        const std::size_t from = k > 0 ? matrices[k - 1].points : 0;
+        const bool last = k + 1 == matrices.size();
+        later = later.after(Affine::inverseOf(matrices[k].matrix));
+        for (std::size_t i = from; i < matrices[k].points; ++i) {
+            const int index = static_cast<int>(i);
+            Vector v = mesh.getPointVector(index);
+            if (last)
+                v.inverseTransform(matrices[k].matrix);
+            else
+                v = later(v);
+            mesh.setPoint(index, v);
+        }
+    }
 }
 
 void _3dsLoader::readLight(_3dsReader& reader, uint64_t end)

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -458,5 +459,79 @@ TEST_F(ThreeDSLoaderMeshTest, AMeshNameAlreadyInTheSceneEndsTheLoad)
     } catch (const ComponentAlreadyExistsException& e) {
         EXPECT_EQ(e.getMessage(), "KelvoEngineException::::Factory<KeyframedMesh>Exception::create() - Unable to "
                                   "create new component. Component \"Square\" already exists in this factory!.");
+    }
+}
+
+TEST_F(ThreeDSLoaderMeshTest, EachPointGoesBackThroughEveryMatrixReadAfterIt)
+{
+    // A matrix chunk takes the points read so far from the world into the frame of its axes: in the
+    // file's frame a point p becomes (X·d, Y·d, Z·d), d = p - origin, with the axes made unit
+    // length; the engine has (x, z, -y) of that. Worked out here in doubles, chunk by chunk.
+    struct Chunk {
+        std::vector<std::array<float, 3>> points;  // a vertex list, or none for a matrix
+        std::array<float, 12> matrix;              // the axes X, Y, Z and the origin
+    };
+    const auto turn = [](float angle, float tx, float ty, float tz) {
+        const float c = std::cos(angle), s = std::sin(angle);
+        return Chunk{{}, {c, s, 0, -s, c, 0, 0, 0, 1, tx, ty, tz}};
+    };
+    const auto tilt = [](float angle, float tx, float ty, float tz) {
+        const float c = std::cos(angle), s = std::sin(angle);
+        return Chunk{{}, {1, 0, 0, 0, c, s, 0, -s, c, tx, ty, tz}};
+    };
+    const Chunk stretched{{}, {2, 0, 0, 0, 3, 0, 0, 0, 0.5f, 1, 1, 1}};
+    const auto points = [](std::vector<std::array<float, 3>> list) { return Chunk{list, {}}; };
+    struct Case {
+        const char* name;
+        std::vector<Chunk> chunks;
+    } cases[] = {
+        {"one matrix after the points", {points({{3, 0, 1}, {1, 2, 3}}), turn(1.5707964f, 2, 0, 0)}},
+        {"points between matrices",
+         {points({{3, 0, 1}}), turn(0.3f, 2, 0, 0), points({{1, 1, 1}, {-2, 0.5f, 4}}), tilt(-0.7f, 0, 0, 1),
+          points({{5, 5, 5}}), turn(2.0f, -1, 3, 0.5f), points({{0.25f, 0, -1}})}},
+        {"axes of other lengths are made unit", {points({{1, 2, 3}}), stretched, points({{4, 5, 6}}), stretched}},
+        {"matrices before any point", {turn(0.5f, 1, 1, 1), tilt(0.5f, 0, 0, 0), points({{1, 0, 0}})}},
+        {"many matrices over the same points",
+         {points({{1, 0, 0}, {0, 1, 0}}), turn(0.1f, 0, 0, 0), tilt(0.2f, 0.1f, 0, 0), turn(0.3f, 0, 0.1f, 0),
+          tilt(0.4f, 0, 0, 0.1f), points({{0, 0, 1}}), turn(-0.5f, 0.2f, 0.2f, 0.2f), tilt(1.1f, 0, 0, 0),
+          points({{2, 2, 2}}), turn(0.05f, 0, 0, 0)}},
+    };
+    int caseNumber = 0;
+    for (const Case& c : cases) {
+        environment = std::make_unique<Environment>();
+        std::string body;
+        std::vector<std::array<double, 3>> expected;  // in the file's frame
+        for (const Chunk& chunk : c.chunks) {
+            if (!chunk.points.empty()) {
+                ThreeDSWriter w;
+                w.chunk(VERTEX_LIST).u16(static_cast<uint16_t>(chunk.points.size()));
+                for (const auto& p : chunk.points) {
+                    w.vec(p[0], p[1], p[2]);
+                    expected.push_back({p[0], p[1], p[2]});
+                }
+                body += w.end().bytes();
+                continue;
+            }
+            const std::array<float, 12>& m = chunk.matrix;
+            body += meshMatrix(m.data(), m[9], m[10], m[11]);
+            for (auto& p : expected) {
+                const double d[3] = {p[0] - m[9], p[1] - m[10], p[2] - m[11]};
+                for (int axis = 0; axis < 3; ++axis) {
+                    const float* a = &m[static_cast<size_t>(3 * axis)];
+                    const double length = std::sqrt(double(a[0]) * a[0] + double(a[1]) * a[1] + double(a[2]) * a[2]);
+                    p[static_cast<size_t>(axis)] = (a[0] * d[0] + a[1] * d[1] + a[2] * d[2]) / length;
+                }
+            }
+        }
+        const std::string name = "Moved" + std::to_string(caseNumber++);
+        ASSERT_EQ(load(inMain(editor(meshObject(name, body)))), "") << c.name;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const auto& p = expected[i];
+            const Vector engine(static_cast<float>(p[0]), static_cast<float>(p[2]), static_cast<float>(-p[1]));
+            const Vector actual = mesh(name)->getPointVector(static_cast<int>(i));
+            EXPECT_NEAR(actual.x, engine.x, 1e-5f) << c.name << ", point " << i;
+            EXPECT_NEAR(actual.y, engine.y, 1e-5f) << c.name << ", point " << i;
+            EXPECT_NEAR(actual.z, engine.z, 1e-5f) << c.name << ", point " << i;
+        }
     }
 }

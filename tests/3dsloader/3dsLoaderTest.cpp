@@ -12,6 +12,7 @@
 #include "3dsLoaderException.h"
 #include "Environment.h"
 #include "HostileFiles.h"
+#include "KeyframedMesh.h"
 #include "Keyframer.h"
 #include "KeyframerController.h"
 #include "Light.h"
@@ -653,4 +654,89 @@ TEST_F(ThreeDSLoaderTest, LoadingNodesTakesProcessorTimeInProportionToTheirNumbe
     const double large = seconds(forest(60000));
     EXPECT_EQ(environment->getKeyframerController().getKeyframerCount(), 60000);
     EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * small) << small << " s for 15,000 nodes, " << large << " s for 60,000";
+}
+
+TEST_F(ThreeDSLoaderTest, KeysOnOneFrameTakeProcessorTimeInProportionToTheirNumber)
+{
+    // Each key of a track on one frame goes in front of all before it. The first evaluation, which
+    // sees the keys in their order, is counted with the load.
+    for (const bool rotation : {false, true}) {
+        const auto seconds = [&](int keys) {
+            const std::string bytes = keysOnOneFrame3ds(keys, rotation);
+            double least = 1e9;
+            for (int run = 0; run < 3; ++run) {
+                environment = std::make_unique<Environment>();
+                const double start = threadCpuSeconds();
+                EXPECT_EQ(load(bytes), "");
+                const Keyframer* box = keyframer(0);
+                if (!box) {
+                    ADD_FAILURE() << "no keyframer";
+                    return least;
+                }
+                // The latest key of the frame comes first.
+                if (rotation)
+                    box->getRotation(0);
+                else
+                    EXPECT_NEAR(box->getPosition(0).x, 0.001f * static_cast<float>(keys - 1), 1e-3f);
+                least = std::min(least, threadCpuSeconds() - start);
+            }
+            return least;
+        };
+        const int n = rotation ? 16383 : 32767;
+        const double small = seconds(n);
+        const double large = seconds(4 * n);
+        EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * small)
+            << (rotation ? "rotation: " : "position: ") << small << " s for " << n << " keys, " << large << " s for "
+            << 4 * n;
+    }
+}
+
+TEST_F(ThreeDSLoaderTest, MeshMatricesTakeProcessorTimeInProportionToTheFile)
+{
+    // All points first, then the matrices: each matrix once moved every point read so far.
+    const auto seconds = [&](int points, int matrices) {
+        const std::string bytes = meshMatrices3ds(points, matrices);
+        double least = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            environment = std::make_unique<Environment>();
+            const double start = threadCpuSeconds();
+            EXPECT_EQ(load(bytes), "");
+            least = std::min(least, threadCpuSeconds() - start);
+        }
+        return least;
+    };
+    const double small = seconds(10000, 2250);
+    const double large = seconds(40000, 9000);
+    EXPECT_EQ(environment->getKeyframedMeshes().find("Moved")->getPoints().size(), 40000u);
+    EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * small) << small << " s for 10,000 points and 2,250 matrices, "
+                                                            << large << " s for 40,000 and 9,000";
+}
+
+TEST_F(ThreeDSLoaderTest, MissingPicturesInACrowdedFolderTakeProcessorTimeInProportionToTheirNumber)
+{
+    // Every missing picture is looked for ignoring case among the files of the scene's folder: twice
+    // as many files as materials.
+    const auto seconds = [&](int materials) {
+        const std::string folder = "crowd" + std::to_string(materials) + "/";
+        for (int i = 0; i < 2 * materials; ++i)
+            writeFile(folder + "file-" + std::to_string(i) + ".dat", "");
+        ResourceLoader::setResourcePath(folder);
+        writeFile(folder + "scene.3ds", missingPictures3ds(materials));
+        double least = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            environment = std::make_unique<Environment>();
+            LogCapture log;
+            const double start = threadCpuSeconds();
+            _3dsLoader loader;
+            loader.load("scene.3ds", environment.get());
+            least = std::min(least, threadCpuSeconds() - start);
+            EXPECT_EQ(log.errors(), 3 * materials);  // the resource loader's, the picture's and the material's
+        }
+        ResourceLoader::setResourcePath("");
+        return least;
+    };
+    const double small = seconds(1250);
+    const double large = seconds(5000);
+    EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * small) << small << " s for 1,250 pictures among 2,500 files, "
+                                                            << large << " s for 5,000 among 10,000";
 }

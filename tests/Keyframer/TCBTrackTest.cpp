@@ -281,3 +281,72 @@ TEST(TCBTrack, QuaternionTrackSlerpsBetweenTheSegmentKeysOnly)
     EXPECT_EQ(empty.interpolateValue(1).w, 1.0f);
     EXPECT_EQ(empty.toString(), "");
 }
+
+TEST(TCBTrack, KeysAddedInAnyOrderEndSortedWithTheLaterOfOneFrameInFront)
+{
+    // A step adds a key and names the range after it; a step of frame -1 reads the track between
+    // adds instead.
+    struct Step {
+        float frame, value;
+        float start, end;  // the range after the key is added
+    };
+    const float READ = -1;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* keys;  // the float track's text at the end
+    } cases[] = {
+        {"one frame", {{5, 1, 5, 5}, {5, 2, 5, 5}, {5, 3, 5, 5}},
+         "3 keys:  frame 5.00: 3.00\n  frame 5.00: 2.00\n  frame 5.00: 1.00\n"},
+        // The range grows from the keys there were before each insertion: [20, 30] after the third.
+        {"descending", {{30, 1, 30, 30}, {20, 2, 30, 30}, {10, 3, 20, 30}},
+         "3 keys:  frame 10.00: 3.00\n  frame 20.00: 2.00\n  frame 30.00: 1.00\n"},
+        // A key beyond the last is appended, changing no range, even after keys that were inserted.
+        {"appended between inserted keys", {{10, 1, 10, 10}, {0, 2, 10, 10}, {20, 3, 10, 10}, {10, 4, 0, 20}, {20, 5, 0, 20}},
+         "5 keys:  frame 0.00: 2.00\n  frame 10.00: 4.00\n  frame 10.00: 1.00\n  frame 20.00: 5.00\n  frame 20.00: 3.00\n"},
+        // Keys sorted in by a read stand behind the keys of their frame that are added later.
+        {"reads between the adds",
+         {{10, 1, 10, 10}, {0, 2, 10, 10}, {READ, 0, 0, 0}, {10, 3, 0, 10}, {0, 4, 0, 10}, {READ, 0, 0, 0},
+          {5, 5, 0, 10}, {0, 6, 0, 10}},
+         "6 keys:  frame 0.00: 6.00\n  frame 0.00: 4.00\n  frame 0.00: 2.00\n  frame 5.00: 5.00\n  frame 10.00: 3.00\n"
+         "  frame 10.00: 1.00\n"},
+        {"ascending with a tie at the end", {{1, 1, 1, 1}, {2, 2, 1, 1}, {3, 3, 1, 1}, {3, 4, 1, 3}},
+         "4 keys:  frame 1.00: 1.00\n  frame 2.00: 2.00\n  frame 3.00: 4.00\n  frame 3.00: 3.00\n"},
+    };
+    for (const Case& c : cases) {
+        TCBFloatInterpolator track(1);
+        TCBVectorInterpolator vectors(1);
+        for (const Step& s : c.steps) {
+            if (s.frame == READ) {
+                track.toString();
+                vectors.interpolateValue(0);
+                continue;
+            }
+            track.addKey(s.frame, s.value);
+            vectors.addKey(s.frame, valueOf<TCBVectorInterpolator>(s.value));
+            EXPECT_EQ(track.getStartFrame(), s.start) << c.name << ", key " << s.value;
+            EXPECT_EQ(track.getEndFrame(), s.end) << c.name << ", key " << s.value;
+            EXPECT_EQ(vectors.getStartFrame(), s.start) << c.name << ", key " << s.value;
+            EXPECT_EQ(vectors.getEndFrame(), s.end) << c.name << ", key " << s.value;
+        }
+        EXPECT_EQ(track.toString(), c.keys) << c.name;
+        // The vector track holds its keys in the same order: it gives the same values everywhere.
+        track.setRange(-1, 31);
+        vectors.setRange(-1, 31);
+        for (float time = -0.5f; time < 31; time += 0.25f)
+            expectVectorNear(vectors.interpolateValue(time), valueOf<TCBVectorInterpolator>(track.interpolateValue(time)),
+                             c.name);
+    }
+}
+
+TEST(TCBTrack, ACopyHoldsTheKeysInTheirOrder)
+{
+    TCBFloatInterpolator track(1);
+    track.addKey(4, 1);
+    track.addKey(4, 2);
+    track.addKey(1, 3);
+    const TCBFloatInterpolator copy = track;
+    track.addKey(1, 4);
+    EXPECT_EQ(copy.toString(), "3 keys:  frame 1.00: 3.00\n  frame 4.00: 2.00\n  frame 4.00: 1.00\n");
+    EXPECT_EQ(track.toString(), "4 keys:  frame 1.00: 4.00\n  frame 1.00: 3.00\n  frame 4.00: 2.00\n  frame 4.00: 1.00\n");
+}

@@ -517,3 +517,39 @@ TEST_F(LWGeometryFillTest, ConcavePolygonsAreCutInTimeFarBelowTheSquareOfTheirCo
     const double whole = quickestLoad(starPolygonsLwo(1023, 500), cutWhole(1023, 500));
     EXPECT_LT(whole, readerSecondsLimit()) << "500 stars of 1,023 corners";
 }
+
+TEST_F(LWGeometryFillTest, PolygonsWhoseCornersCrowdIntoOnePlaceGetTheFanWithAWarningInTimeFarBelowTheSquareOfTheirCorners)
+{
+    // Every third corner is the hub: each edge pair and ear near it needs testing, so the cut meets
+    // its work limit and the polygon is cut into the fan from its first corner instead.
+    const auto fanned = [](int corners, int polygons) {
+        return [=](Actor& actor) {
+            ASSERT_EQ(actor.getTriangleCount(), polygons * (corners - 2));
+            const std::vector<int>& triangles = actor.getPolygonTriangles(polygons - 1);
+            ASSERT_EQ(static_cast<int>(triangles.size()), corners - 2);
+            // The polygon's corners are its points in file order, but for the hub, point 0.
+            const auto point = [&](int corner) { return corner % 3 == 2 ? 0 : corner - corner / 3 + 1; };
+            for (int i = corners - 2; i >= 1; --i) {
+                const Triangle::PointIndices& p = actor.getTriangle(triangles[static_cast<size_t>(corners - 2 - i)])->getPoints();
+                EXPECT_EQ(p[0], point(0));
+                EXPECT_EQ(p[1], point(i + 1));
+                EXPECT_EQ(p[2], point(i));
+            }
+        };
+    };
+    LogCapture log;
+    const double small = quickestLoad(hubPolygonsLwo(255, 100), fanned(255, 100));
+    const double large = quickestLoad(hubPolygonsLwo(1023, 100), fanned(1023, 100));
+    // One warning for each polygon of each of the five loads of each file.
+    EXPECT_EQ(log.warnings(), 5 * 200);
+    // The actors are named by the scene's count of them.
+    const std::string line = " is cut into the fan from its first corner: its 1023 corners, many of them in one place, "
+                             "take too long to cut along its outline.\n";
+    const std::string text = log.text();
+    const size_t last = text.rfind("[warning] actor::addPolygonTriangles() - Polygon 99 of object \"Object ");
+    ASSERT_NE(last, std::string::npos) << text.substr(0, 2000);
+    EXPECT_EQ(text.find('"', text.find('"', last) + 1) + 1, text.find(line, last)) << text.substr(last, 300);
+    const double logarithmGrowth = std::log(1023.0) / std::log(255.0);
+    EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * logarithmGrowth * small)
+        << small << " s for hub polygons of 255 corners, " << large << " s for 1,023";
+}

@@ -1,5 +1,6 @@
 #include "HostileFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -177,6 +178,129 @@ std::string starPolygonsLwo(int corners, int count)
     return writer.file();
 }
 
+std::string hubPolygonsLwo(int corners, int count)
+{
+    // Point 0 is the hub; the rim has the two corners of every wedge.
+    const int rim = corners - corners / 3;
+    LwoWriter writer;
+    layer(writer);
+    writer.chunk("PNTS").vec12(0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < rim; ++i) {
+        const double angle = 6.283185307179586 * i / rim;
+        writer.vec12(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)), 0.0f);
+    }
+    writer.end();
+    writer.chunk("POLS").id("FACE");
+    for (int p = 0; p < count; ++p) {
+        writer.u2(static_cast<uint16_t>(corners));
+        for (int i = 0, next = 1; i < corners; ++i)
+            writer.vx(i % 3 == 2 ? 0u : static_cast<uint32_t>(next++));
+    }
+    writer.end();
+    return writer.file();
+}
+
+namespace {
+// A mesh object of the one triangle the first three points of the mesh make; body: the mesh's
+// chunks after its vertex list.
+void triangleObject(ThreeDSWriter& writer, const std::string& name, const std::string& body = "")
+{
+    writer.chunk(_3dsChunk::OBJECT_BLOCK).str(name).chunk(_3dsChunk::TRI_MESH);
+    writer.chunk(_3dsChunk::VERTEX_LIST).u16(3).vec(-1.0f, 0.0f, -1.0f).vec(1.0f, 0.0f, -1.0f).vec(0.0f, 0.0f, 1.0f).end();
+    writer.chunk(_3dsChunk::FACE_LIST).u16(1).u16(0).u16(1).u16(2).u16(0).raw(body).end();
+    writer.end().end();
+}
+}
+
+std::string meshMatrices3ds(int points, int matrices, int lists)
+{
+    ThreeDSWriter writer;
+    writer.chunk(_3dsChunk::MAIN).chunk(_3dsChunk::OBJECT_MESH);
+    writer.chunk(_3dsChunk::OBJECT_BLOCK).str("Moved").chunk(_3dsChunk::TRI_MESH);
+    int written = 0;
+    const auto vertexList = [&](int count) {
+        writer.chunk(_3dsChunk::VERTEX_LIST).u16(static_cast<uint16_t>(count));
+        for (int i = 0; i < count; ++i, ++written) {
+            const float angle = 0.001f * static_cast<float>(written);
+            writer.vec(std::cos(angle), std::sin(angle), 0.0001f * static_cast<float>(written));
+        }
+        writer.end();
+    };
+    for (int m = 0, list = 0; m < matrices || list < lists; ++m) {
+        // List l goes before matrix l * matrices / lists.
+        while (list < lists && static_cast<long>(list) * matrices <= static_cast<long>(m) * lists) {
+            vertexList(points * (list + 1) / lists - written);
+            ++list;
+        }
+        if (m >= matrices)
+            break;
+        // A turn by a small angle about an axis of its own: unit axes, so the points stay in place
+        // in size, and a step.
+        const float a = 0.01f + 0.0001f * static_cast<float>(m % 97);
+        const float c = std::cos(a), s = std::sin(a);
+        const int axis = m % 3;
+        float r[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        r[3 * u + u] = c;
+        r[3 * u + v] = s;
+        r[3 * v + u] = -s;
+        r[3 * v + v] = c;
+        writer.chunk(_3dsChunk::MESH_MATRIX);
+        for (float value : r)
+            writer.f32(value);
+        writer.vec(0.001f * static_cast<float>(m % 5), -0.002f, 0.0005f * static_cast<float>(m % 3)).end();
+    }
+    writer.chunk(_3dsChunk::FACE_LIST).u16(1).u16(0).u16(1).u16(2).u16(0).end();
+    writer.end().end();
+    cameraObject(writer);
+    writer.end().end();
+    return writer.bytes();
+}
+
+std::string keysOnOneFrame3ds(int keys, bool rotation)
+{
+    ThreeDSWriter writer;
+    writer.chunk(_3dsChunk::MAIN).chunk(_3dsChunk::OBJECT_MESH);
+    triangleObject(writer, "Box");
+    cameraObject(writer);
+    writer.end();
+    writer.chunk(_3dsChunk::KEYFRAMER_DATA);
+    writer.chunk(_3dsChunk::FRAMES).u32(0).u32(100).end();
+    writer.chunk(_3dsChunk::OBJECT_TRACK);
+    writer.chunk(_3dsChunk::NODE_ORDER_ID).u16(0).end();
+    writer.chunk(_3dsChunk::TRACK_OBJECT_NAME).str("Box").u16(0).u16(0).u16(0xFFFF).end();
+    for (int first = 0; first < keys; first += 65535) {
+        const int inChunk = std::min(keys - first, 65535);
+        writer.chunk(rotation ? _3dsChunk::ROTATION_KEYS : _3dsChunk::POSITION_KEYS).trackHeader(static_cast<uint32_t>(inChunk));
+        for (int i = 0; i < inChunk; ++i) {
+            const float value = 0.001f * static_cast<float>(first + i);
+            writer.keyHeader(0);
+            if (rotation)
+                writer.f32(value).vec(0.0f, 0.0f, 1.0f);
+            else
+                writer.vec(value, 0.0f, 0.0f);
+        }
+        writer.end();
+    }
+    writer.end().end().end();
+    return writer.bytes();
+}
+
+std::string missingPictures3ds(int materials)
+{
+    ThreeDSWriter writer;
+    writer.chunk(_3dsChunk::MAIN).chunk(_3dsChunk::OBJECT_MESH);
+    for (int i = 0; i < materials; ++i) {
+        writer.chunk(_3dsChunk::MATERIAL).chunk(_3dsChunk::MATERIAL_NAME).str("m" + std::to_string(i)).end();
+        writer.chunk(_3dsChunk::TEXTURE_MAP).chunk(_3dsChunk::MAP_FILENAME).str("missing-" + std::to_string(i) + ".JPG");
+        writer.end().end().end();
+    }
+    triangleObject(writer, "Box", ThreeDSWriter().chunk(_3dsChunk::FACE_MATERIAL).str("m0").u16(1).u16(0).end().bytes());
+    cameraObject(writer);
+    writer.end().end();
+    return writer.bytes();
+}
+
 std::vector<std::pair<std::string, std::string>> externalReferenceXml(const std::string& head, const std::string& root,
                                                                       const std::string& attributes)
 {
@@ -316,6 +440,13 @@ std::string descendingUvCorners() { return descendingUvLwo(100000, true); }
 // 250 stars: with the first frame drawn (display lists of 255,000 triangles) this stays well inside
 // the replay's second on a busy machine; the loader test cuts 500 and measures the growth.
 std::string starPolygons() { return starPolygonsLwo(1023, 250); }
+std::string positionKeysOnOneFrame() { return keysOnOneFrame3ds(131070, false); }
+std::string meshMatrices() { return meshMatrices3ds(40000, 9000); }
+// Its folder is the replay's own, of few files; the loader test fills one with 10,000.
+std::string missingPictures() { return missingPictures3ds(5000); }
+std::string rotationKeysOnOneFrame() { return keysOnOneFrame3ds(65535, true); }
+// 500 polygons of 1,023 corners, every third one the hub: the cut of each meets its work limit.
+std::string hubPolygons() { return hubPolygonsLwo(1023, 500); }
 std::string timelineEntities() { return entityXml("timeline", 40000, 45000); }
 std::string sceneEntities() { return entityXml("scene", 40000, 45000); }
 std::string fontsetEntities() { return entityXml("fontset", 40000, 45000); }
@@ -379,6 +510,11 @@ const std::vector<HostileFile>& hostileFiles()
         {"lwo", "descending-uv-map.lwo", "", descendingUvMap},
         {"lwo", "descending-uv-corners.lwo", "", descendingUvCorners},
         {"lwo", "star-polygons.lwo", "", starPolygons},
+        {"lwo", "hub-polygons.lwo", "", hubPolygons},
+        {"3ds", "mesh-matrices.3ds", "", meshMatrices},
+        {"3ds", "missing-pictures.3ds", "", missingPictures},
+        {"3ds", "position-keys-on-one-frame.3ds", "", positionKeysOnOneFrame},
+        {"3ds", "rotation-keys-on-one-frame.3ds", "", rotationKeysOnOneFrame},
         {"timeline", "entity-timeline.xml", "the entity \"e\" stands for 40000 characters", timelineEntities},
         {"scene", "entity-scene.xml", "the entity \"e\" stands for 40000 characters", sceneEntities},
         {"fontset", "entity-fontset.xml", "the entity \"e\" stands for 40000 characters", fontsetEntities},

@@ -42,6 +42,21 @@ std::string descendingUvLwo(int points, bool perCorner);
 // An .lwo file of count polygons, each the same star of corners corners (an odd count leaves two
 // outer corners side by side).
 std::string starPolygonsLwo(int corners, int count);
+// An .lwo file of count polygons of corners corners each, drawn round a hub: every third corner
+// is the one hub point at the centre, the others lie in order on a circle around it, so the
+// polygon is a ring of wedges that all meet at the hub.
+std::string hubPolygonsLwo(int corners, int count);
+// A .3ds file of one mesh "Moved" of points points in one vertex list, then matrices mesh-matrix
+// chunks, each a turn about its own axis and a step, and a camera "Cam". With lists above 1 the
+// points come in that many vertex lists spread among the matrix chunks instead.
+std::string meshMatrices3ds(int points, int matrices, int lists = 1);
+// A .3ds file of a one-triangle mesh "Box", a camera "Cam" and one keyframer node for Box whose
+// position track (or rotation track, when rotation) holds keys keys, all on frame 0, in chunks of
+// at most 65,535 keys.
+std::string keysOnOneFrame3ds(int keys, bool rotation);
+// A .3ds file of a one-triangle mesh "Box" drawn with the first of materials materials, and a camera
+// "Cam"; material i is textured with the picture "missing-<i>.JPG", which is not there.
+std::string missingPictures3ds(int materials);
 // An XML file of root element root whose internal entity of length characters is referenced
 // references times in the root's text.
 std::string entityXml(const std::string& root, int length, int references);
