@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ComponentExceptions.h"
@@ -11,10 +12,12 @@
 
 // A named registry of components, sorted by byte-wise name. Owns every component it holds: erase()
 // deletes one at once, and one replaced under its name (store) is kept unnamed until the factory
-// goes, since whoever found it earlier may still hold it; the destructor deletes them all.
-template <typename T> class Factory {
+// goes, since whoever found it earlier may still hold it; the destructor deletes them all. With
+// Holder std::shared_ptr<T> the factory is one owner among others instead: erase and a replacement
+// let go of the component, which goes with its last holder.
+template <typename T, typename Holder = std::unique_ptr<T>> class Factory {
 public:
-    typedef std::map<std::string, std::unique_ptr<T>> ComponentMap;
+    typedef std::map<std::string, Holder> ComponentMap;
 
     explicit Factory(const std::string& factoryName) : factoryName(factoryName) {}
     virtual ~Factory() {}
@@ -68,12 +71,13 @@ public:
     int size() const { return static_cast<int>(components.size()); }
 
     // Takes component (null is kept as an empty entry) under name and returns it. An entry of that
-    // name is replaced: its component leaves the names and is deleted with the factory, not now.
-    T* store(const std::string& name, std::unique_ptr<T> component)
+    // name is replaced: its component leaves the names and is deleted with the factory, not now
+    // (shared components: goes with its last holder).
+    T* store(const std::string& name, Holder component)
     {
         T* stored = component.get();
-        std::unique_ptr<T>& entry = components[name];
-        if (entry)
+        Holder& entry = components[name];
+        if (entry && std::is_same_v<Holder, std::unique_ptr<T>>)
             replaced.push_back(std::move(entry));
         entry = std::move(component);
         return stored;
@@ -106,7 +110,7 @@ protected:
     ComponentMap components;
 
 private:
-    std::vector<std::unique_ptr<T>> replaced;  // gone from the names, alive until the factory goes
+    std::vector<Holder> replaced;  // gone from the names, alive until the factory goes (sole owner only)
 };
 
 #endif
