@@ -140,6 +140,8 @@ protected:
     std::shared_ptr<TextureUpload::Library> uploadLibrary;  // the manager's; null when alone
 
 private:
+    // load, or loadDecoded when pictures is given.
+    Result<Texture*> loadOne(const std::string& file, JPEGBatch* pictures);
     // Takes upload as this texture's picture.
     void use(std::shared_ptr<TextureUpload> upload);
 };

@@ -90,43 +90,36 @@ void Texture::throwLoadFailure(const std::string& message) const
 
 Result<Texture*> Texture::load(const std::string& file)
 {
-    if (name.empty())
-        name = file;
-    const std::optional<TextureUpload::Key> key =
-        uploadLibrary ? TextureUpload::Key::of(file, nullptr, mipmapping) : std::nullopt;
-    if (shareUpload(key, true))
-        return this;
-    LoadLines lines;
-    DecodedPicture decoded = [&file]() -> DecodedPicture {
-        try {
-            return {JPEGLoader::load(file, false), std::nullopt};
-        } catch (...) {
-            throwFailedLoad(file);
-        }
-    }();
-    Result<Texture*> loaded = loadPicture(file, std::move(decoded));
-    if (loaded)
-        enterUpload(key, lines.get());
-    return loaded;
+    return loadOne(file, nullptr);
 }
 
 Result<Texture*> Texture::loadDecoded(const std::string& file, JPEGBatch& pictures)
+{
+    return loadOne(file, &pictures);
+}
+
+Result<Texture*> Texture::loadOne(const std::string& file, JPEGBatch* pictures)
 {
     if (name.empty())
         name = file;
     const std::optional<TextureUpload::Key> key =
         uploadLibrary ? TextureUpload::Key::of(file, nullptr, mipmapping) : std::nullopt;
+    // A picture shown already is not decoded again; one a batch holds is taken all the same.
+    if (!pictures && shareUpload(key, true))
+        return this;
     LoadLines lines;
-    DecodedPicture decoded = [&file, &pictures]() -> DecodedPicture {
+    DecodedPicture decoded = [&file, pictures]() -> DecodedPicture {
         try {
-            return pictures.takeNext();
+            if (pictures)
+                return pictures->takeNext();
+            return {JPEGLoader::load(file, false), std::nullopt};
         } catch (...) {
             throwFailedLoad(file);
         }
     }();
-    // Decoded with others before a texture of the same picture uploaded it: its lines are logged,
-    // the upload is shared all the same.
-    if (decoded.picture && shareUpload(key, false))
+    // Decoded in a batch before a texture of the same picture uploaded it: its lines are logged,
+    // and the upload is shared all the same.
+    if (pictures && decoded.picture && shareUpload(key, false))
         return this;
     Result<Texture*> loaded = loadPicture(file, std::move(decoded));
     if (loaded)

@@ -149,6 +149,32 @@ TEST_F(TextureManagerTest, TexturesOfOnePictureShareOneTextureObject)
     }
 }
 
+// A picture written again under its name is a new picture, even within its clock's tick: a file
+// written in the last seconds is decoded for each texture, and one written again after its
+// textures loaded is no longer theirs.
+TEST_F(TextureManagerTest, APictureWrittenAgainIsDecodedAgain)
+{
+    TextureManager manager;
+    writeJpeg(path("fresh.jpg"), 8, 8, 3, solidPixels(8, 8, {255, 0, 0}));
+    Texture* first = manager.createTexture("first");
+    manager.loadCreated(first, "fresh.jpg");
+    writeJpeg(path("fresh.jpg"), 8, 8, 3, solidPixels(8, 8, {0, 0, 255}));
+    ageFile(path("fresh.jpg"));
+    Texture* second = manager.createTexture("second");
+    manager.loadCreated(second, "fresh.jpg");
+    Texture* third = manager.createTexture("third");
+    manager.loadCreated(third, "fresh.jpg");
+    EXPECT_NE(second->getTextureId(), first->getTextureId());
+    EXPECT_EQ(third->getTextureId(), second->getTextureId()) << "an aged file is shared";
+    for (const auto& c : {std::make_pair(first, 255), std::make_pair(third, 0)}) {
+        c.first->enable();
+        unsigned char texels[8 * 8 * 4];
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        EXPECT_NEAR(texels[0], c.second, 3) << c.first->getName();
+    }
+}
+
 // Each texture keeps its own modes and loads: a reload or a mode change of one never shows in
 // another that showed the same picture, and the shared picture goes with its last user.
 TEST_F(TextureManagerTest, ALoadOrModeChangeOfOneSharingTextureLeavesTheOther)
@@ -221,15 +247,28 @@ TEST_F(TextureManagerTest, ATextureThatFailsToLoadLeavesTheManager)
     manager.loadCreated(manager.createTexture("good"), "good.jpg");
     EXPECT_TRUE(manager.exists("good"));
 
+    // The load returns the failure; the throwing form throws the texture's own exception for it.
     struct Case {
         const char* what;
         Texture* (TextureManager::*create)(std::string);
-    } cases[] = {{"plain", &TextureManager::createTexture},
-                 {"blendable", &TextureManager::createBlendableTexture},
-                 {"environment", &TextureManager::createEnvironmentTexture}};
+        const char* thrown;
+    } cases[] = {{"plain", &TextureManager::createTexture, "TextureException"},
+                 {"blendable", &TextureManager::createBlendableTexture, "JPEGLoaderException"},
+                 {"environment", &TextureManager::createEnvironmentTexture, "TextureException"}};
     for (const Case& c : cases) {
+        Result<Texture*> loaded = Failure{};
+        ASSERT_NO_THROW(loaded = manager.load((manager.*c.create)("broken"), "absent.jpg")) << c.what;
+        EXPECT_FALSE(loaded) << c.what;
+        EXPECT_FALSE(manager.exists("broken")) << c.what;
+
         Texture* texture = (manager.*c.create)("broken");
-        EXPECT_THROW(manager.loadCreated(texture, "absent.jpg"), Exception) << c.what;
+        try {
+            manager.loadCreated(texture, "absent.jpg");
+            ADD_FAILURE() << c.what << " loaded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.getMessage().rfind(std::string("KelvoEngineException::::") + c.thrown + "::", 0), 0u)
+                << c.what << ": " << e.getMessage();
+        }
         EXPECT_FALSE(manager.exists("broken")) << c.what;
         EXPECT_EQ(manager.getChildAction("broken"), nullptr) << c.what;
         EXPECT_THROW(scene.stringAction("textureManager.broken.loadTexture", "good.jpg"), Exception) << c.what;
