@@ -1,6 +1,7 @@
 #ifndef KELVO_ANIMATEDSPRITE_H
 #define KELVO_ANIMATEDSPRITE_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
     void setAlpha(float alpha);
 
     // Appends prefix1.jpg, prefix2.jpg, ... up to the first missing or unloadable file, each a
-    // texture of the manager named after its file. Throws when it appends none.
+    // texture of the manager named after its file (sharing the upload of a texture of the manager
+    // that shows the same file: only the pictures not shown yet are decoded). Throws when it
+    // appends none.
     void loadImageSequence(std::string prefix);
     // Shows the images other shows, the same textures, with their base scale, in place of its own:
     // a second sprite of one sequence needs no second decode and upload of its pictures.
@@ -49,7 +52,7 @@ public:
     void render(double time);
 
     int getFrameCount() const { return static_cast<int>(frames.size()); }
-    const Texture* getFrame(int index) const { return frames.at(static_cast<size_t>(index)); }
+    const Texture* getFrame(int index) const { return frames.at(static_cast<size_t>(index)).get(); }
     int getCurrentFrame() const { return currentFrame; }  // -1 before the first switch
     float getNextSwitchTime() const { return nextSwitchTime; }
     bool isEnabled() const { return enabled; }
@@ -71,7 +74,7 @@ private:
     float rotation;    // degrees about z
     Vector scale;      // x and y multiply the base scale
     float alpha;       // 0..1
-    std::vector<Texture*> frames;     // in sequence order; owned by the texture manager
+    std::vector<std::shared_ptr<Texture>> frames;  // in sequence order; held jointly with the manager
     TextureManager* textureManager;   // not owned
     bool enabled;
     int currentFrame;      // index into frames; -1 before the first switch

@@ -14,10 +14,12 @@
 // A named registry of components, sorted by byte-wise name. Owns every component it holds, and
 // holds only components, never null: find gives one or throws. erase() deletes one at once, and one
 // replaced under its name (store) is kept unnamed until the factory goes, since whoever found it
-// earlier may still hold it; the destructor deletes them all.
-template <typename T> class Factory {
+// earlier may still hold it; the destructor deletes them all. With Holder std::shared_ptr<T> the
+// factory is one owner among others instead: erase and a replacement let go of the component,
+// which goes with its last holder.
+template <typename T, typename Holder = std::unique_ptr<T>> class Factory {
 public:
-    typedef std::map<std::string, std::unique_ptr<T>> ComponentMap;
+    typedef std::map<std::string, Holder> ComponentMap;
 
     explicit Factory(const std::string& factoryName) : factoryName(factoryName) {}
     virtual ~Factory() {}
@@ -72,8 +74,8 @@ public:
 
     // Takes component under name and returns it; null is refused with InvalidParameterValueException
     // and nothing changes. An entry of that name is replaced: its component leaves the names and is
-    // deleted with the factory, not now.
-    T* store(const std::string& name, std::unique_ptr<T> component)
+    // deleted with the factory, not now (shared components: it goes with its last holder).
+    T* store(const std::string& name, Holder component)
     {
         // A component is deleted as a T: a class that others derive from must delete them whole.
         static_assert(std::has_virtual_destructor_v<T> || std::is_final_v<T>,
@@ -82,8 +84,8 @@ public:
             throw InvalidParameterValueException(factoryName + ": store() - Component " + quoted(name) +
                                                  " is null; a factory holds components only.");
         T* stored = component.get();
-        std::unique_ptr<T>& entry = components[name];
-        if (entry)
+        Holder& entry = components[name];
+        if (entry && std::is_same_v<Holder, std::unique_ptr<T>>)
             replaced.push_back(std::move(entry));
         entry = std::move(component);
         return stored;
@@ -116,7 +118,7 @@ protected:
     ComponentMap components;
 
 private:
-    std::vector<std::unique_ptr<T>> replaced;  // gone from the names, alive until the factory goes
+    std::vector<Holder> replaced;  // gone from the names, alive until the factory goes (sole owner only)
 };
 
 #endif

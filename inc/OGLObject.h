@@ -26,7 +26,8 @@ public:
     // The OpenGL calls to record; called while the list is being compiled.
     virtual void renderPrimitives() = 0;
 
-    // Replays the list, recording it first when there is none.
+    // Replays the list, recording it first when there is none, or again when a texture changed
+    // to another texture object since it was recorded (the list binds texture objects by name).
     void render();
     // Deletes the list, so that the next render records the drawing anew: for an object whose
     // drawing changed after it was recorded. Nothing when there is no list, which is checked here:
@@ -42,6 +43,7 @@ public:
 
 protected:
     unsigned int list;  // OpenGL display-list name; 0 until recorded
+    unsigned int recordedAt;  // Texture::objectChanges() when the list was recorded
 
 private:
     void deleteList();

@@ -23,7 +23,7 @@ public:
 class SkySphere : public CommonObject, public Action<SkySphere> {
 public:
     explicit SkySphere(Environment* owner);  // owner: the scene; not owned
-    // Deletes the inner sphere and its surface; the textures stay in the scene's manager.
+    // Deletes the inner sphere and its surface, which holds its texture jointly with the manager.
     ~SkySphere() override;
     SkySphere(const SkySphere&) = delete;
     SkySphere& operator=(const SkySphere&) = delete;

@@ -1,6 +1,7 @@
 #ifndef KELVO_SURFACE_H
 #define KELVO_SURFACE_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ public:
 
 // The appearance a set of triangles is drawn with: a material and textures in texture-unit order.
 // At most one surface of a scene is active at a time (the scene's current surface); enabling
-// another disables it first. The textures belong to the scene's texture manager; a surface and its
-// copies only refer to them.
+// another disables it first. A surface and its copies hold their textures jointly with the
+// scene's texture manager and the other holders: a texture goes with the last of them.
 class Surface final : public FactoryObject {
 public:
     // Asks the driver how many texture units it can multitexture with: needs a current OpenGL
@@ -44,8 +45,8 @@ public:
     Result<Texture*> appendTexture(const std::string& file);
     // The same, throwing SurfaceException.
     void addTexture(const std::string& file);
-    // Appends texture (not owned); names the surface after it when it has no name.
-    void addTexture(Texture* texture);
+    // Appends texture, held jointly; names the surface after it when it has no name.
+    void addTexture(std::shared_ptr<Texture> texture);
 
     // The planar texture projection of the mesh's planar mapping: centre and size in mesh units.
     void setTextureCenter(const Vector& center);
@@ -73,14 +74,14 @@ public:
     // of the driver once for the run. The program asks at start, so that the first model a show
     // loads does not wait for the driver's first answers.
     static int contextTextureUnits();
-    const std::vector<Texture*>& getTextures() const { return textures; }
+    const std::vector<std::shared_ptr<Texture>>& getTextures() const { return textures; }
 
 private:
     // How many textures enable binds: one, or up to the unit count when there are several.
     int boundUnits() const;
 
     Environment* owner;              // not owned
-    std::vector<Texture*> textures;  // unit order; not owned
+    std::vector<std::shared_ptr<Texture>> textures;  // unit order; held jointly
     std::string name;
     Vector textureCenter;
     Vector textureSize;

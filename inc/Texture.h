@@ -1,12 +1,13 @@
 #ifndef KELVO_TEXTURE_H
 #define KELVO_TEXTURE_H
 
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "Action.inl"
 #include "Exception.h"
 #include "Result.h"
+#include "TextureUpload.h"
 
 class JPEGBatch;
 class MipmapChain;
@@ -18,26 +19,43 @@ public:
 };
 
 // One OpenGL 2D texture loaded from a JPEG resource, with the environment mode, wrap flags and
-// mipmapping choice it is drawn with. Created and kept by a scene's TextureManager for the run;
-// the timeline reaches it as a child of that manager.
+// mipmapping choice it is drawn with. Created by a scene's TextureManager and held jointly by it
+// and by whatever draws it (surfaces, sprite frames); the timeline reaches it as a child of that
+// manager. The picture itself is an upload (TextureUpload) that textures of the manager showing
+// the same file, of the same kind and with the same mipmapping choice share; each texture keeps
+// its own name, modes and mipmapping choice, and a load of one never changes another.
 class Texture : public Action<Texture> {
 public:
     Texture();
-    // Deletes the OpenGL texture object when one exists.
+    // Lets go of the upload: its OpenGL texture object goes with its last user.
     ~Texture() override;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Decodes file (a resource name) and uploads it; this texture. A reload uploads into the
-    // texture object this texture already has, so whatever bound it shows the new image. A picture
-    // that cannot be opened or decoded fails with the message of the TextureException loadTexture
-    // throws for it; a failure to upload throws TextureException.
+    // Decodes file (a resource name) and uploads it, or takes the upload of its manager's texture
+    // that shows file already; this texture. A reload of a texture that shares no upload uploads
+    // into the texture object it has, so whatever bound it shows the new image. A picture that
+    // cannot be opened or decoded fails (throwLoadFailure tells what the throwing forms make of
+    // the message); a failure to upload throws TextureException.
     virtual Result<Texture*> load(const std::string& file);
     // The same for the picture of file decoded already: the next one of pictures. Loads one picture
     // as this class does; a kind of texture made of several pictures has its own load.
     Result<Texture*> loadDecoded(const std::string& file, JPEGBatch& pictures);
-    // The same, throwing TextureException.
+    // load, throwing what throwLoadFailure throws for a failure.
     void loadTexture(std::string file);
+    // Throws the exception of a load that failed with message: TextureException here.
+    [[noreturn]] virtual void throwLoadFailure(const std::string& message) const;
+    // The upload that a texture of one picture (not a blendable one) loading file with this
+    // mipmapping choice among uploads would take instead of decoding file, held so that it stays
+    // while the caller loads; null when there is none. uploads may be null (no manager).
+    static std::shared_ptr<const TextureUpload> findUpload(const std::shared_ptr<TextureUpload::Library>& uploads,
+                                                           const std::string& file, bool mipmapping);
+    // The manager's uploads, which this texture shares with the others of the manager; set once,
+    // before the first load (a texture without them uploads alone).
+    void setUploadLibrary(std::shared_ptr<TextureUpload::Library> uploads);
+    // Counts the times a texture that had a texture object changed to another: a recorded drawing
+    // (a display list) that bound the old one records itself again when the count changed.
+    static unsigned int objectChanges();
     // Binds the texture and applies its wrap and environment modes; enabling GL_TEXTURE_2D is the
     // caller's business.
     virtual void enable();
@@ -77,9 +95,34 @@ public:
     bool repeatT;
 
 protected:
-    // load with the picture of file from decode, which may throw as JPEGLoader::load may.
-    Result<Texture*> loadPicture(const std::string& file, const std::function<DecodedPicture()>& decode);
-    // The texture object this texture uploads into, generated at the first upload.
+    // What a load logs, kept back while it lives and logged when it goes, so that the upload the
+    // load makes keeps a copy of it (TextureUpload::lines).
+    class LoadLines {
+    public:
+        LoadLines() { deferral.emplace(lines); }
+        ~LoadLines()
+        {
+            deferral.reset();
+            lines.replay();
+        }
+        LoadLines(const LoadLines&) = delete;
+        LoadLines& operator=(const LoadLines&) = delete;
+        const DeferredLogLines& get() const { return lines; }
+
+    private:
+        DeferredLogLines lines;
+        std::optional<LogDeferral> deferral;
+    };
+
+    // load with decoded, the picture of file as JPEGLoader::load returns it (or a batch does).
+    Result<Texture*> loadPicture(const std::string& file, DecodedPicture decoded);
+    // Takes the upload entered under key when there is one, logging what making it logged when
+    // logLines; whether it did.
+    bool shareUpload(const std::optional<TextureUpload::Key>& key, bool logLines);
+    // After a successful upload: enters this texture's upload under key, with lines.
+    void enterUpload(const std::optional<TextureUpload::Key>& key, const DeferredLogLines& lines);
+    // The texture object this texture uploads into, bound: its own upload when no other texture
+    // shares it, else a new one.
     unsigned int bindTextureObject();
     // Level 0 (data, width × height) uploaded, then the levels below it down to 1 × 1: chain's
     // when given, else made here.
@@ -87,12 +130,20 @@ protected:
                            const MipmapChain* chain, int internalFormat);
     void uploadLevels(int format, const MipmapChain& chain, int internalFormat);
 
-    unsigned int textureId;  // OpenGL texture name; 0 until the first upload
+    unsigned int textureId;  // OpenGL texture name, the upload's; 0 until the first upload
     int envMode;             // GL_MODULATE, GL_ADD or GL_BLEND
     int width;
     int height;
     bool mipmapping;
     std::string name;
+    std::shared_ptr<TextureUpload> upload;              // shared with textures of the same picture
+    std::shared_ptr<TextureUpload::Library> uploadLibrary;  // the manager's; null when alone
+
+private:
+    // load, or loadDecoded when pictures is given.
+    Result<Texture*> loadOne(const std::string& file, JPEGBatch* pictures);
+    // Takes upload as this texture's picture.
+    void use(std::shared_ptr<TextureUpload> upload);
 };
 
 #endif

@@ -1,7 +1,6 @@
 #ifndef KELVO_TEXTUREMANAGER_H
 #define KELVO_TEXTUREMANAGER_H
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,16 +11,22 @@
 class JPEGBatch;
 
 // A scene's textures by name. Each texture it creates is also its child action object under the
-// same name. Owns its textures: one that fails to load is deleted at once; one replaced by a later
-// creation of its name is kept until the manager goes, because surfaces and sprites may hold it.
-class TextureManager : public Factory<Texture>, public Action<TextureManager> {
+// same name. Holds its textures jointly with whatever draws them (surfaces, sprite frames, glyphs,
+// the sky sphere): one that fails to load leaves the manager at once; one replaced by a later
+// creation of its name leaves it too, and goes when its last holder does. The textures it creates
+// share their uploads: one decoded picture, one texture object, for all that show the same file.
+class TextureManager : public Factory<Texture, std::shared_ptr<Texture>>, public Action<TextureManager> {
 public:
     TextureManager();
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
 
     // The registry's lookup, not the action table's.
-    using Factory<Texture>::find;
+    using Factory<Texture, std::shared_ptr<Texture>>::find;
+    // The texture of name, for a holder that draws it; throws as find does.
+    std::shared_ptr<Texture> share(const std::string& name) const;
+    // The uploads its textures share (Texture::findUpload).
+    const std::shared_ptr<TextureUpload::Library>& getUploads() const { return uploads; }
 
     // Create (never load) a texture of each kind under name; return it.
     Texture* createTexture(std::string name);
@@ -36,7 +41,7 @@ public:
     // The same for the picture of file decoded already, the next one of pictures
     // (Texture::loadDecoded).
     Result<Texture*> load(Texture* texture, const std::string& file, JPEGBatch& pictures);
-    // The first, throwing TextureException.
+    // The first, throwing what the texture's throwing forms throw (Texture::throwLoadFailure).
     void loadCreated(Texture* texture, const std::string& file);
 
     // The mipmapping choice of textures created from now on.
@@ -47,14 +52,16 @@ public:
     const ComponentMap& getTextures() const { return components; }
 
 private:
-    // The outcome of load, which the texture gives; the texture dropped when it is a failure.
-    Result<Texture*> keepIfLoaded(Texture* texture, const std::function<Result<Texture*>()>& load);
+    // The outcome of loading file into texture, from pictures when given, else decoding it; the
+    // texture dropped when it is a failure or throws.
+    Result<Texture*> keepIfLoaded(Texture* texture, const std::string& file, JPEGBatch* pictures);
     // Takes a texture that failed to load out of the manager, when it is still the one registered
     // under its name, and deletes it.
     void drop(Texture* texture);
     Texture* adopt(std::unique_ptr<Texture> texture, const std::string& name);
 
     bool mipmapping;
+    std::shared_ptr<TextureUpload::Library> uploads;  // held by each upload entered too
 };
 
 #endif

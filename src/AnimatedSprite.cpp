@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "GLMatrixScope.h"
 #include "JPEGBatch.h"
@@ -31,10 +32,7 @@ AnimatedSprite::AnimatedSprite()
     registerActions();
 }
 
-AnimatedSprite::~AnimatedSprite()
-{
-    frames.clear();  // the textures belong to the texture manager
-}
+AnimatedSprite::~AnimatedSprite() = default;
 
 void AnimatedSprite::registerActions()
 {
@@ -113,14 +111,27 @@ void AnimatedSprite::loadImageSequence(std::string prefix)
     }
     size_t loaded = 0;
     if (textureManager && !pictures.empty()) {
-        JPEGBatch decoded(pictures);
+        // A picture a texture of the manager shows already is not decoded again: its texture takes
+        // that upload, held here until then.
+        std::vector<std::shared_ptr<const TextureUpload>> shown;
+        std::vector<JPEGBatch::Picture> toDecode;
+        for (const JPEGBatch::Picture& picture : pictures) {
+            shown.push_back(Texture::findUpload(textureManager->getUploads(), picture.file, picture.mipmapChain));
+            if (!shown.back())
+                toDecode.push_back(picture);
+        }
+        std::optional<JPEGBatch> decoded;
+        if (!toDecode.empty())
+            decoded.emplace(std::move(toDecode));
         try {
-            for (const JPEGBatch::Picture& picture : pictures) {
+            for (size_t i = 0; i < pictures.size(); ++i) {
                 probeLines[loaded].replay();
-                const std::string& name = picture.file;
+                const std::string& name = pictures[i].file;
                 textureManager->createTexture(name);
-                Texture* texture = textureManager->find(name);
-                textureManager->load(texture, name, decoded).orThrow<TextureException>();
+                const std::shared_ptr<Texture> texture = textureManager->share(name);
+                Result<Texture*> made = shown[i] ? textureManager->load(texture.get(), name)
+                                                 : textureManager->load(texture.get(), name, *decoded);
+                std::move(made).orThrow<TextureException>();
                 const float w = static_cast<float>(texture->getWidth());
                 const float h = static_cast<float>(texture->getHeight());
                 if (h > w)

@@ -29,39 +29,61 @@ std::string BlendableTexture::alphaFileName(const std::string& file)
 
 Result<Texture*> BlendableTexture::load(const std::string& file)
 {
-    loadAlphaTexture(file, alphaFileName(file));
-    return this;
+    return loadWithAlpha(file, alphaFileName(file));
+}
+
+void BlendableTexture::throwLoadFailure(const std::string& message) const
+{
+    throw JPEGLoaderException(message);
 }
 
 void BlendableTexture::loadAlphaTexture(std::string colourFile, std::string alphaFile)
 {
+    const Result<Texture*> loaded = loadWithAlpha(colourFile, alphaFile);
+    if (!loaded)
+        throwLoadFailure(loaded.failure());
+}
+
+Result<Texture*> BlendableTexture::loadWithAlpha(const std::string& colourFile, const std::string& alphaFile)
+{
     if (name.empty())
         name = colourFile;
+    const std::optional<TextureUpload::Key> key =
+        uploadLibrary ? TextureUpload::Key::of(colourFile, &alphaFile, mipmapping) : std::nullopt;
+    if (shareUpload(key, true))
+        return this;
+    LoadLines lines;
     // Decoded side by side; the alpha picture is not taken, nor its lines logged, when the colour
     // picture fails.
     JPEGBatch pictures({{colourFile, false}, {alphaFile, true}});
-    JPEGLoader colour = pictures.takeNext().picture.orThrow<JPEGLoaderException>();
-    JPEGLoader alpha = pictures.takeNext().picture.orThrow<JPEGLoaderException>();
+    Result<JPEGLoader> colour = pictures.takeNext().picture;
+    if (!colour)
+        return Failure{colour.failure()};
+    Result<JPEGLoader> alpha = pictures.takeNext().picture;
+    if (!alpha)
+        return Failure{alpha.failure()};
     try {
         // Equal pixel counts suffice: the two images need not have the same width and height.
-        if (static_cast<uint64_t>(alpha.getSize()) * 4 != colour.getSize())
+        if (static_cast<uint64_t>(alpha->getSize()) * 4 != colour->getSize())
             throw BlendableTextureException("loadAlphaTexture() - Alpha channel file " + quoted(alphaFile) +
                                             " and texture file " + quoted(colourFile) +
                                             " are incompatible! Size mismatch.");
         // The colour comes as RGBA already: the alpha image's bytes take the place of its 255s.
-        unsigned char* rgba = colour.getPixels();
-        const unsigned char* a = alpha.getPixels();
-        const size_t pixels = alpha.getSize();
+        unsigned char* rgba = colour->getPixels();
+        const unsigned char* a = alpha->getPixels();
+        const size_t pixels = alpha->getSize();
         for (size_t i = 0; i < pixels; ++i)
             rgba[i * 4 + 3] = a[i];
         if (mipmapping)
-            buildMipmapTexture(GL_RGBA, colour.getWidth(), colour.getHeight(), rgba, GL_RGBA8);
+            buildMipmapTexture(GL_RGBA, colour->getWidth(), colour->getHeight(), rgba, GL_RGBA8);
         else
-            buildTexture(GL_RGBA, colour.getWidth(), colour.getHeight(), rgba, GL_RGBA8);
+            buildTexture(GL_RGBA, colour->getWidth(), colour->getHeight(), rgba, GL_RGBA8);
     } catch (const TextureException& e) {
         throw BlendableTextureException(
             std::string("loadAlphaTexture() - Failed to load texture and/or alpha channel. ") + e.what());
     }
+    enterUpload(key, lines.get());
+    return this;
 }
 
 void BlendableTexture::enable()

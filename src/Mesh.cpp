@@ -542,10 +542,10 @@ void Mesh::initialize()
         Surface* metal = surfaces.find(METAL_SURFACE);
         TextureManager& textureManager = owner->getTextureManager();
         textureManager.createEnvironmentTexture(METAL_TEXTURE);
-        Texture* reflection = textureManager.find(METAL_TEXTURE);
-        textureManager.loadCreated(reflection, METAL_IMAGE);
+        const std::shared_ptr<Texture> reflection = textureManager.share(METAL_TEXTURE);
+        textureManager.loadCreated(reflection.get(), METAL_IMAGE);
         // A mesh prepared again (its drawing changed) keeps the one reflection map it has.
-        const auto isReflection = [](const Texture* t) { return t->getName() == METAL_TEXTURE; };
+        const auto isReflection = [](const std::shared_ptr<Texture>& t) { return t->getName() == METAL_TEXTURE; };
         if (metal && std::none_of(metal->getTextures().begin(), metal->getTextures().end(), isReflection))
             metal->addTexture(reflection);
     }

@@ -5,6 +5,7 @@
 
 #include "Log.h"
 #include "StringUtil.h"
+#include "Texture.h"
 
 static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
 
@@ -14,7 +15,7 @@ OGLObjectException::OGLObjectException(const std::string& message)
     appendMessage(message);
 }
 
-OGLObject::OGLObject() : list(0)
+OGLObject::OGLObject() : list(0), recordedAt(0)
 {
 }
 
@@ -31,6 +32,7 @@ void OGLObject::initialize()
     if (list == 0)
         throw OGLObjectException(std::string("initialize() - Failed to generate a display list. OpenGL error: ") +
                                  reinterpret_cast<const char*>(gluErrorString(glGetError())) + ".");
+    recordedAt = Texture::objectChanges();
     glNewList(list, GL_COMPILE);
     try {
         renderPrimitives();
@@ -58,6 +60,8 @@ void OGLObject::render()
         KELVO_LOG(LogLevel::info) << "render() - Display list not initialized. Initializing.."
                      << logEnd;
         initialize();
+    } else if (recordedAt != Texture::objectChanges()) {
+        OGLObject::initialize();
     }
     glCallList(list);
 }

@@ -67,10 +67,10 @@ void SkySphere::loadTexture(std::string file)
 
         TextureManager& textures = owner->getTextureManager();
         textures.createTexture(file);
-        Texture* texture = textures.find(file);
+        const std::shared_ptr<Texture> texture = textures.share(file);
         // Scaled to a power of two instead: a mipmapped sky would blur towards its seam.
         texture->disableMipmapping();
-        textures.loadCreated(texture, file);
+        textures.loadCreated(texture.get(), file);
         surface->addTexture(texture);
 
         sphere->setSurfaceName(file);

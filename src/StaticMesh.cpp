@@ -56,7 +56,7 @@ std::string StaticMesh::toString() const
     return Mesh::toString() + "\n" + OGLObject::toString();
 }
 
-void StaticMesh::addOwnSurfaceTexture(const std::string& surfaceName, Texture* texture)
+void StaticMesh::addOwnSurfaceTexture(const std::string& surfaceName, std::shared_ptr<Texture> texture)
 {
     Factory<Surface>& library = getSurfaces();
     if (!library.exists(surfaceName)) {
@@ -65,7 +65,7 @@ void StaticMesh::addOwnSurfaceTexture(const std::string& surfaceName, Texture* t
         library.store(surfaceName, std::move(made));
         setSurfaceName(surfaceName);
     }
-    library.find(surfaceName)->addTexture(texture);
+    library.find(surfaceName)->addTexture(std::move(texture));
     drawingChanged();
 }
 

@@ -103,9 +103,9 @@ Result<Texture*> Surface::appendTexture(const std::string& file)
     if (name.empty())
         setName(file);
     TextureManager& manager = owner->getTextureManager();
-    Texture* texture = nullptr;
+    std::shared_ptr<Texture> texture;
     if (manager.exists(file)) {
-        texture = manager.find(file);
+        texture = manager.share(file);
     } else {
         const std::string failed = "addTexture() - Failed to create or load new Texture. ";
         Result<Texture*> loaded = Failure{};
@@ -116,17 +116,17 @@ Result<Texture*> Surface::appendTexture(const std::string& file)
         }
         if (!loaded)
             return Failure{failed + formatExceptionMessage("TextureException", loaded.failure())};
-        texture = *loaded;
+        texture = manager.share(file);
     }
     textures.push_back(texture);
-    return texture;
+    return texture.get();
 }
 
-void Surface::addTexture(Texture* texture)
+void Surface::addTexture(std::shared_ptr<Texture> texture)
 {
     if (name.empty())
         name = texture->getName();
-    textures.push_back(texture);
+    textures.push_back(std::move(texture));
 }
 
 void Surface::setTextureCenter(const Vector& center)

@@ -37,36 +37,102 @@ Texture::Texture()
     addAction("disableMipmapping", &Texture::disableMipmapping);
 }
 
-Texture::~Texture()
+Texture::~Texture() = default;
+
+namespace {
+// Changes of a texture from one texture object to another, for the display lists that bound one.
+unsigned int objectChangeCount = 0;
+
+// Within a catch: the exception a load throws for what was caught.
+[[noreturn]] void throwFailedLoad(const std::string& file)
 {
-    if (textureId != 0 && glIsTexture(textureId)) {
-        GLuint id = textureId;
-        glDeleteTextures(1, &id);
+    const std::string failed = "loadTexture() - Failed to load \"" + file + "\". ";
+    try {
+        throw;
+    } catch (const Exception& e) {
+        throw TextureException(failed + "Exception: " + e.what());
+    } catch (...) {
+        throw TextureException(failed + "Unknown exception!");
     }
+}
+}
+
+unsigned int Texture::objectChanges()
+{
+    return objectChangeCount;
+}
+
+void Texture::setUploadLibrary(std::shared_ptr<TextureUpload::Library> uploads)
+{
+    uploadLibrary = std::move(uploads);
+}
+
+std::shared_ptr<const TextureUpload> Texture::findUpload(const std::shared_ptr<TextureUpload::Library>& uploads,
+                                                         const std::string& file, bool mipmapping)
+{
+    if (!uploads)
+        return nullptr;
+    const std::optional<TextureUpload::Key> key = TextureUpload::Key::of(file, nullptr, mipmapping);
+    return key ? uploads->find(*key) : nullptr;
 }
 
 void Texture::loadTexture(std::string file)
 {
-    load(file).orThrow<TextureException>();
+    const Result<Texture*> loaded = load(file);
+    if (!loaded)
+        throwLoadFailure(loaded.failure());
+}
+
+void Texture::throwLoadFailure(const std::string& message) const
+{
+    throw TextureException(message);
 }
 
 Result<Texture*> Texture::load(const std::string& file)
 {
-    return loadPicture(file, [&file] { return DecodedPicture{JPEGLoader::load(file, false), std::nullopt}; });
+    return loadOne(file, nullptr);
 }
 
 Result<Texture*> Texture::loadDecoded(const std::string& file, JPEGBatch& pictures)
 {
-    return loadPicture(file, [&pictures] { return pictures.takeNext(); });
+    return loadOne(file, &pictures);
 }
 
-Result<Texture*> Texture::loadPicture(const std::string& file, const std::function<DecodedPicture()>& decode)
+Result<Texture*> Texture::loadOne(const std::string& file, JPEGBatch* pictures)
+{
+    if (name.empty())
+        name = file;
+    const std::optional<TextureUpload::Key> key =
+        uploadLibrary ? TextureUpload::Key::of(file, nullptr, mipmapping) : std::nullopt;
+    // A picture shown already is not decoded again; one a batch holds is taken all the same.
+    if (!pictures && shareUpload(key, true))
+        return this;
+    LoadLines lines;
+    DecodedPicture decoded = [&file, pictures]() -> DecodedPicture {
+        try {
+            if (pictures)
+                return pictures->takeNext();
+            return {JPEGLoader::load(file, false), std::nullopt};
+        } catch (...) {
+            throwFailedLoad(file);
+        }
+    }();
+    // Decoded in a batch before a texture of the same picture uploaded it: its lines are logged,
+    // and the upload is shared all the same.
+    if (pictures && decoded.picture && shareUpload(key, false))
+        return this;
+    Result<Texture*> loaded = loadPicture(file, std::move(decoded));
+    if (loaded)
+        enterUpload(key, lines.get());
+    return loaded;
+}
+
+Result<Texture*> Texture::loadPicture(const std::string& file, DecodedPicture decoded)
 {
     if (name.empty())
         name = file;
     const std::string failed = "loadTexture() - Failed to load \"" + file + "\". ";
     try {
-        DecodedPicture decoded = decode();
         Result<JPEGLoader>& loader = decoded.picture;
         if (!loader)
             return Failure{failed + "Exception: " + formatExceptionMessage("JPEGLoaderException", loader.failure())};
@@ -75,22 +141,60 @@ Result<Texture*> Texture::loadPicture(const std::string& file, const std::functi
                                decoded.chain ? &*decoded.chain : nullptr);
         else
             buildTexture(GL_RGBA, loader->getWidth(), loader->getHeight(), loader->getPixels(), GL_RGBA8);
-    } catch (const Exception& e) {
-        throw TextureException(failed + "Exception: " + e.what());
     } catch (...) {
-        throw TextureException(failed + "Unknown exception!");
+        throwFailedLoad(file);
     }
     return this;
 }
 
+bool Texture::shareUpload(const std::optional<TextureUpload::Key>& key, bool logLines)
+{
+    if (!key || !uploadLibrary)
+        return false;
+    std::shared_ptr<TextureUpload> found = uploadLibrary->find(*key);
+    if (!found)
+        return false;
+    if (logLines) {
+        DeferredLogLines lines = found->lines;
+        lines.replay();
+    }
+    use(std::move(found));
+    return true;
+}
+
+void Texture::enterUpload(const std::optional<TextureUpload::Key>& key, const DeferredLogLines& lines)
+{
+    if (!key || !uploadLibrary || !upload)
+        return;
+    upload->lines = lines;
+    TextureUpload::Library::enter(uploadLibrary, *key, upload);
+}
+
+void Texture::use(std::shared_ptr<TextureUpload> next)
+{
+    if (next == upload)
+        return;
+    if (textureId != 0 && next->getId() != textureId)
+        ++objectChangeCount;
+    upload = std::move(next);
+    textureId = upload->getId();
+    width = upload->width;
+    height = upload->height;
+}
+
 unsigned int Texture::bindTextureObject()
 {
-    // A reload keeps the texture object, so display lists and surfaces that bound it show the
-    // new image and no second object is left behind.
-    if (textureId == 0 || !glIsTexture(textureId)) {
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        textureId = id;
+    // A reload keeps the texture object when no other texture shows it, so display lists and
+    // surfaces that bound it show the new image and no second object is left behind. One that
+    // others show stays theirs: this texture gets a new one.
+    if (!upload || upload.use_count() > 1 || !glIsTexture(upload->getId())) {
+        std::shared_ptr<TextureUpload> made = std::make_shared<TextureUpload>();
+        if (textureId != 0 && made->getId() != textureId)
+            ++objectChangeCount;
+        upload = std::move(made);
+        textureId = upload->getId();
+    } else {
+        upload->leaveLibrary();  // its picture changes
     }
     glBindTexture(GL_TEXTURE_2D, textureId);
     return textureId;
@@ -121,8 +225,8 @@ void Texture::buildMipmapTexture(int format, int width, int height, const unsign
             throw TextureException(std::string("buildMipmapTexture() - Failed to build mipmaps. OpenGL error: ") +
                                    reinterpret_cast<const char*>(gluErrorString(result)));
     }
-    this->width = width;
-    this->height = height;
+    this->width = upload->width = width;
+    this->height = upload->height = height;
 }
 
 void Texture::uploadMipmapChain(int format, const unsigned char* data, int width, int height, int components,
@@ -194,8 +298,8 @@ void Texture::buildTexture(int format, int width, int height, const unsigned cha
     if (error != GL_NO_ERROR)
         throw TextureException(std::string("buildTexture() - Failed to attach the texture. OpenGL error: ") +
                                reinterpret_cast<const char*>(gluErrorString(error)));
-    this->width = w;
-    this->height = h;
+    this->width = upload->width = w;
+    this->height = upload->height = h;
 }
 
 void Texture::enable()

@@ -5,7 +5,9 @@
 #include "BlendableTexture.h"
 #include "EnvironmentTexture.h"
 
-TextureManager::TextureManager() : Factory<Texture>("Factory<Texture>"), mipmapping(true)
+TextureManager::TextureManager()
+    : Factory<Texture, std::shared_ptr<Texture>>("Factory<Texture>"), mipmapping(true),
+      uploads(std::make_shared<TextureUpload::Library>())
 {
     setClassName("Action<TextureManager>");
     addStringAction("createTexture", &TextureManager::createTexture);
@@ -16,10 +18,19 @@ TextureManager::TextureManager() : Factory<Texture>("Factory<Texture>"), mipmapp
 Texture* TextureManager::adopt(std::unique_ptr<Texture> texture, const std::string& name)
 {
     texture->setName(name);
+    texture->setUploadLibrary(uploads);
     if (!mipmapping)
         texture->disableMipmapping();
     addChildAction(texture.get(), name);
-    return store(name, std::move(texture));
+    return store(name, std::shared_ptr<Texture>(std::move(texture)));
+}
+
+std::shared_ptr<Texture> TextureManager::share(const std::string& name) const
+{
+    const ComponentMap::const_iterator it = components.find(name);
+    if (it == components.end())
+        find(name);  // throws, naming the factory
+    return it->second;
 }
 
 Texture* TextureManager::createTexture(std::string name)
@@ -39,23 +50,28 @@ Texture* TextureManager::createEnvironmentTexture(std::string name)
 
 void TextureManager::loadCreated(Texture* texture, const std::string& file)
 {
-    load(texture, file).orThrow<TextureException>();
+    // Held here as well, so that a texture dropped for its failure can still throw it.
+    const ComponentMap::const_iterator it = components.find(texture->getName());
+    const std::shared_ptr<Texture> held = it != components.end() && it->second.get() == texture ? it->second : nullptr;
+    const Result<Texture*> loaded = load(texture, file);
+    if (!loaded)
+        texture->throwLoadFailure(loaded.failure());
 }
 
 Result<Texture*> TextureManager::load(Texture* texture, const std::string& file)
 {
-    return keepIfLoaded(texture, [texture, &file] { return texture->load(file); });
+    return keepIfLoaded(texture, file, nullptr);
 }
 
 Result<Texture*> TextureManager::load(Texture* texture, const std::string& file, JPEGBatch& pictures)
 {
-    return keepIfLoaded(texture, [texture, &file, &pictures] { return texture->loadDecoded(file, pictures); });
+    return keepIfLoaded(texture, file, &pictures);
 }
 
-Result<Texture*> TextureManager::keepIfLoaded(Texture* texture, const std::function<Result<Texture*>()>& load)
+Result<Texture*> TextureManager::keepIfLoaded(Texture* texture, const std::string& file, JPEGBatch* pictures)
 {
     try {
-        Result<Texture*> loaded = load();
+        Result<Texture*> loaded = pictures ? texture->loadDecoded(file, *pictures) : texture->load(file);
         if (!loaded)
             drop(texture);
         return loaded;
@@ -67,7 +83,7 @@ Result<Texture*> TextureManager::keepIfLoaded(Texture* texture, const std::funct
 
 void TextureManager::drop(Texture* texture)
 {
-    // Only a texture still registered as made here is dropped; nothing else holds it yet.
+    // Only a texture still registered as made here is dropped; whoever holds it besides keeps it.
     const std::string name = texture->getName();
     const ComponentMap::const_iterator it = components.find(name);
     if (it != components.end() && it->second.get() == texture) {

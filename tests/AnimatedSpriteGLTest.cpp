@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,71 @@ TEST_F(AnimatedSpriteTest, ASecondSequenceIsAppended)
     EXPECT_TRUE(nearColour(centreAt(sprite, 0.0), 255, 0, 0));
     EXPECT_TRUE(nearColour(centreAt(sprite, 1.0), 0, 0, 255));
     EXPECT_TRUE(nearColour(centreAt(sprite, 2.0), 0, 255, 0));
+}
+
+// Twenty sprites of one scene, each loading a sequence of the same picture, hold that picture once:
+// the process's heap grows by less than twice what the first sprite cost it, and every sprite
+// draws the picture from one texture object.
+TEST_F(AnimatedSpriteTest, SpritesShowingOnePictureHoldItOnce)
+{
+    image("big1.jpg", 1024, 1024, RED);
+    ageFile(path("big1.jpg"));
+    const long long before = static_cast<long long>(heapBytesInUse());
+    std::vector<AnimatedSprite> sprites(20);
+    loaded(sprites[0], "big");
+    const long long one = static_cast<long long>(heapBytesInUse()) - before;
+    for (size_t i = 1; i < sprites.size(); ++i)
+        loaded(sprites[i], "big");
+    const long long twenty = static_cast<long long>(heapBytesInUse()) - before;
+    EXPECT_GT(one, 1024LL * 1024 * 4) << "one sprite's picture is in the heap: the measure sees it";
+    EXPECT_LT(twenty, 2 * one);
+
+    std::set<unsigned int> objects;
+    for (AnimatedSprite& sprite : sprites) {
+        ASSERT_EQ(sprite.getFrameCount(), 1);
+        objects.insert(sprite.getFrame(0)->getTextureId());
+        EXPECT_TRUE(nearColour(centreAt(sprite, 0.0), 255, 0, 0));
+    }
+    ASSERT_EQ(objects.size(), 1u);
+    const unsigned int object = *objects.begin();
+    EXPECT_TRUE(glIsTexture(object));
+    // The picture goes with the last texture that shows it: the sprites', then the manager's.
+    sprites.clear();
+    EXPECT_TRUE(glIsTexture(object));
+    manager.createTexture("big1.jpg");
+    EXPECT_FALSE(glIsTexture(object));
+}
+
+// A sequence loaded onto one sprite again and again appends frames that show the pictures it shows
+// already: the heap holds each picture once, however often it was appended.
+TEST_F(AnimatedSpriteTest, LoadingOneSequenceAgainHoldsItsPicturesOnce)
+{
+    const int pictures = 8;
+    for (int i = 1; i <= pictures; ++i)
+        image("seq" + std::to_string(i) + ".jpg", 512, 512,
+              {static_cast<unsigned char>(i * 30), 0, static_cast<unsigned char>(255 - i * 30)});
+    for (int i = 1; i <= pictures; ++i)
+        ageFile(path("seq" + std::to_string(i) + ".jpg"));
+    AnimatedSprite sprite;
+    sprite.setTextureManager(&manager);
+    const long long before = static_cast<long long>(heapBytesInUse());
+    sprite.loadImageSequence("seq");
+    const long long first = static_cast<long long>(heapBytesInUse()) - before;
+    const int calls = 10;
+    for (int call = 2; call <= calls; ++call)
+        sprite.stringAction("loadImageSequence", "seq");
+    const long long last = static_cast<long long>(heapBytesInUse()) - before;
+    EXPECT_GT(first, pictures * 512LL * 512 * 4) << "the pictures are in the heap: the measure sees them";
+    EXPECT_LT(last, first + first / 10);
+
+    ASSERT_EQ(sprite.getFrameCount(), pictures * calls);
+    std::set<unsigned int> objects;
+    for (int i = 0; i < sprite.getFrameCount(); ++i) {
+        objects.insert(sprite.getFrame(i)->getTextureId());
+        EXPECT_EQ(sprite.getFrame(i)->getTextureId(), sprite.getFrame(i % pictures)->getTextureId()) << i;
+    }
+    EXPECT_EQ(objects.size(), static_cast<size_t>(pictures));
+    EXPECT_TRUE(nearColour(centreAt(sprite, 0.0), 30, 0, 225));
 }
 
 TEST_F(AnimatedSpriteTest, ImagesFirstRowIsAtTheTop)

@@ -548,7 +548,7 @@ TEST_F(MeshTest, MetalSurfaceGetsTheReflectionMapAtInitialization)
     Texture* reflection = scene.getTextureManager().find("metalenv");
     EXPECT_NE(reflection->getTextureId(), 0u);
     ASSERT_EQ(metal->getTextures().size(), 1u);
-    EXPECT_EQ(metal->getTextures()[0], reflection);
+    EXPECT_EQ(metal->getTextures()[0].get(), reflection);
 }
 
 namespace {

@@ -290,8 +290,8 @@ TEST_F(SpriteTest, SecondTextureJoinsTheFirstOnTheOneDefaultSurface)
     ASSERT_EQ(sprite->getSurfaces().size(), 1);
     Surface* surface = sprite->getSurfaces().find("default");
     EXPECT_EQ(surface->getName(), "default");
-    const std::vector<Texture*> expected = {scene.getTextureManager().find("yellow"),
-                                            scene.getTextureManager().find("cyan")};
+    const std::vector<std::shared_ptr<Texture>> expected = {scene.getTextureManager().share("yellow"),
+                                                            scene.getTextureManager().share("cyan")};
     EXPECT_EQ(surface->getTextures(), expected);
     for (const auto& triangle : sprite->getTriangles())
         EXPECT_EQ(triangle.second.getSurfaceName(), "default");
@@ -367,6 +367,54 @@ TEST_F(SpriteTest, ASpriteWithoutATextureDrawsNothingWarnsOnceAndDrawsOnceItHasO
         if (std::string(c.create) == "createSprite")
             scene.floatAction(sprite + ".setX", 2.0f);
     }
+}
+
+// A texture replaced in the manager by a later creation of its name draws on in the sprite that
+// holds it, and goes (its texture object with it) when that sprite goes.
+TEST_F(SpriteTest, AReplacedTextureDrawsOnInItsSpriteAndGoesWithIt)
+{
+    solidTexture("sky", YELLOW);
+    const unsigned int yellow = scene.getTextureManager().find("sky")->getTextureId();
+    scene.stringAction("createSprite", "flat");
+    scene.stringAction("flat.setTexture", "sky");
+    solidTexture("sky", Pixel{0, 255, 255});
+    EXPECT_NE(scene.getTextureManager().find("sky")->getTextureId(), yellow);
+    frame();
+    EXPECT_TRUE(closeColour(readPixel(320, 240), YELLOW, 10)) << describe(readPixel(320, 240));
+    EXPECT_TRUE(glIsTexture(yellow));
+    scene.getSprites2D().erase("flat");
+    EXPECT_FALSE(glIsTexture(yellow));
+}
+
+// Two textures of one picture share a texture object. A sprite that recorded its drawing with one
+// of them shows that texture's next picture, which another object holds, and a sprite of the other
+// texture keeps the first picture.
+TEST_F(SpriteTest, ALoadIntoATextureThatSharesItsPictureShowsInTheSpriteThatRecordedIt)
+{
+    solidTexture("cyan", Pixel{0, 255, 255});
+    solidTexture("first", YELLOW);
+    ageFile(path("first.jpg"));
+    loadTexture("second", "first.jpg");
+    loadTexture("first", "first.jpg");
+    const unsigned int shared = scene.getTextureManager().find("first")->getTextureId();
+    ASSERT_EQ(scene.getTextureManager().find("second")->getTextureId(), shared);
+    scene.stringAction("createSprite", "one");
+    scene.stringAction("one.setTexture", "first");
+    scene.stringAction("createSprite", "two");
+    scene.stringAction("two.setTexture", "second");
+    scene.floatAction("two.setX", 2.0f);  // out of the window until its turn
+    frame();
+    EXPECT_TRUE(closeColour(readPixel(320, 240), YELLOW, 10)) << describe(readPixel(320, 240));
+
+    scene.stringAction("textureManager.first.loadTexture", "cyan.jpg");
+    EXPECT_NE(scene.getTextureManager().find("first")->getTextureId(), shared);
+    frame();
+    EXPECT_TRUE(closeColour(readPixel(320, 240), Pixel{0, 255, 255}, 10)) << describe(readPixel(320, 240));
+    scene.floatAction("one.setX", 2.0f);
+    scene.floatAction("two.setX", 0.0f);
+    frame();
+    EXPECT_TRUE(closeColour(readPixel(320, 240), YELLOW, 10)) << describe(readPixel(320, 240));
+    EXPECT_EQ(scene.getTextureManager().find("second")->getTextureId(), shared);
 }
 
 TEST_F(SpriteTest, TextureTheSceneDoesNotHoldFailsAndLeavesTheSpriteUnchanged)

@@ -192,7 +192,8 @@ TEST_F(SurfaceTest, FailedLoadLeavesTheSurfaceUnchangedAndTheTextureOutOfTheMana
 
 TEST_F(SurfaceTest, AddingATextureObjectNamesAnUnnamedSurfaceAfterIt)
 {
-    Texture* texture = scene.getTextureManager().createTexture("sky");
+    scene.getTextureManager().createTexture("sky");
+    const std::shared_ptr<Texture> texture = scene.getTextureManager().share("sky");
     Surface surface(&scene);
     surface.addTexture(texture);
     EXPECT_EQ(surface.getName(), "sky");
@@ -292,7 +293,8 @@ TEST_F(SurfaceTest, TexturesBeyondTheUnitCountAreIgnored)
     Surface surface(&scene);
     const int units = surface.getTextureUnits();
     ASSERT_GE(units, 2);
-    Texture* texture = scene.getTextureManager().createTexture("red.jpg");
+    scene.getTextureManager().createTexture("red.jpg");
+    const std::shared_ptr<Texture> texture = scene.getTextureManager().share("red.jpg");
     texture->loadTexture("red.jpg");
     for (int i = 0; i <= units; ++i)
         surface.addTexture(texture);

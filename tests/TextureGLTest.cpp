@@ -420,6 +420,44 @@ TEST_F(TextureTest, BlendableTextureFailures)
     EXPECT_THROW(texture.loadTexture("colour.jpg"), JPEGLoaderException);
 }
 
+// A picture that cannot be opened or decoded is a failure that load returns, for a blendable
+// texture as for any: only the throwing forms throw it, as the decoder's own exception.
+TEST_F(TextureTest, BlendableTextureLoadReturnsAFailureForAPictureItCannotHave)
+{
+    writeSolid("colour.jpg", 16, 16, {1, 2, 3});
+    writeFile("broken.jpg", "not a picture");
+    writeFile("brokenalpha.jpg", "not a picture");
+    const std::string opening = "JPEGLoader() - Can't open jpeg resource ";
+    struct Case {
+        const char* file;
+        std::string failure;
+    } cases[] = {
+        {"missing.jpg", opening + "\"missing.jpg\". Failed to open the resource. File \"missing.jpg\": file not found."},
+        {"colour.jpg", opening + "\"colouralpha.jpg\". Failed to open the resource. File \"colouralpha.jpg\": file "
+                                 "not found."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        BlendableTexture texture;
+        Result<Texture*> loaded = Failure{};
+        ASSERT_NO_THROW(loaded = texture.load(c.file));
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.failure(), c.failure);
+        EXPECT_EQ(texture.getTextureId(), 0u);
+        try {
+            texture.loadTexture(c.file);
+            FAIL() << "loaded";
+        } catch (const JPEGLoaderException& e) {
+            EXPECT_EQ(e.getMessage(), "KelvoEngineException::::JPEGLoaderException::" + c.failure);
+        }
+        EXPECT_THROW(texture.loadAlphaTexture(c.file, "absentalpha.jpg"), JPEGLoaderException);
+    }
+    BlendableTexture undecodable;
+    const Result<Texture*> loaded = undecodable.load("broken.jpg");
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.failure().find("broken.jpg"), std::string::npos) << loaded.failure();
+}
+
 TEST_F(TextureTest, EnvironmentTextureGeneratesSphereMapCoordinates)
 {
     writeSolid("env.jpg", 8, 8, {9, 9, 9});

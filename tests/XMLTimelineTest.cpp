@@ -216,8 +216,9 @@ TEST_F(XMLTimelineTest, NumberTextsWithoutANumberAreRefusedAndTrailingTextIsName
         const std::string failure = exceptionMessage([&] { fresh.load("t.xml"); });
         EXPECT_EQ(failure, c.refusal.empty() ? "(nothing thrown)" : PREFIX + "load() - Error! " + c.refusal) << c.action;
         EXPECT_EQ(log.warnings(), c.warning.empty() ? 0 : 1) << c.action << "\n" << log.text();
-        if (!c.warning.empty())
+        if (!c.warning.empty()) {
             EXPECT_TRUE(log.contains("[warning] xmltimeline::load() - " + c.warning + "\n")) << log.text();
+        }
         calls.clear();
         for (float time : {0.0f, 1.0f, 2.0f, 3.0f}) {
             clock = time;

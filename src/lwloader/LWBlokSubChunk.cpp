@@ -150,15 +150,15 @@ void LWBlokSubChunk::fillSurface(Actor* actor, Surface* surface, LWLoader* loade
             const std::string& path = clip->getItem(i).getFileName();
             const std::string name = textureName(path);
             if (textures.exists(name)) {
-                surface->addTexture(textures.find(name));
+                surface->addTexture(textures.share(name));
                 continue;
             }
             textures.createTexture(name);
-            Texture* texture = textures.find(name);
+            const std::shared_ptr<Texture> texture = textures.share(name);
             texture->repeatS = widthWrap == WRAP_REPEAT;
             texture->repeatT = heightWrap == WRAP_REPEAT;
             // The image is looked for in the resource folder by its bare file name.
-            textures.loadCreated(texture, fileOf(path));
+            textures.loadCreated(texture.get(), fileOf(path));
             surface->addTexture(texture);
         }
     }

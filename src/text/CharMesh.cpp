@@ -34,7 +34,7 @@ CharMesh::~CharMesh() = default;
 void CharMesh::setTexture(std::string name)
 {
     try {
-        Texture* texture = owner->getTextureManager().find(name);
+        std::shared_ptr<Texture> texture = owner->getTextureManager().share(name);
         if (surface) {
             surface->addTexture(texture);
             return;

@@ -163,11 +163,11 @@ TEST_F(ThreeDSLoaderSceneTest, MapFilesAreLoadedAsLowerCaseJpegsThroughTheTextur
                        material("Again", textureMap("BRICK.bmp")))));
     for (const char* name : {"Brick", "Stone", "Again"})
         ASSERT_EQ(surface(name)->getTextures().size(), 1u) << name;
-    Texture* brick = surface("Brick")->getTextures()[0];
+    Texture* brick = surface("Brick")->getTextures()[0].get();
     EXPECT_EQ(brick, environment->getTextureManager().find("brick.jpg"));
     EXPECT_EQ(brick->getWidth(), 8);
-    EXPECT_EQ(surface("Again")->getTextures()[0], brick) << "one texture per file name";
-    EXPECT_EQ(surface("Stone")->getTextures()[0], environment->getTextureManager().find("maps\\stone.jpg"));
+    EXPECT_EQ(surface("Again")->getTextures()[0].get(), brick) << "one texture per file name";
+    EXPECT_EQ(surface("Stone")->getTextures()[0].get(), environment->getTextureManager().find("maps\\stone.jpg"));
     EXPECT_EQ(surface("Stone")->getTextures()[0]->getWidth(), 8) << "the backslash separates folders";
     EXPECT_EQ(environment->getTextureManager().size(), 2);
 }

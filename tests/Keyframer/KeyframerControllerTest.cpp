@@ -2,14 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <cstddef>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's count of the bytes its allocator hands out.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 #include "Keyframer.h"
 #include "TestSupport.h"
@@ -84,18 +77,6 @@ TEST(KeyframerController, ListsItsKeyframers)
                           "[info] keyframer::writeToLog(\"Two\")\n"
                           "[info] keyframer::  * pivot: x=0, y=0, z=0\n"
                           "[info] keyframer::writeToLog(\"Two\") - Dumping position interpolator: \n\n");
-}
-
-namespace {
-// Bytes the process holds from the heap now, from whichever allocator serves it.
-std::size_t heapBytesInUse()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 }
 
 // The keyframers and their tracks go with the controller (with their scene): a scene thrown away

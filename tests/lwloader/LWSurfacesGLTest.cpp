@@ -247,15 +247,15 @@ TEST_F(LWSurfacesTest, TexturesAreSharedByImageFileAndWrapping)
     EXPECT_TRUE(repeated->repeatS && repeated->repeatT);
     EXPECT_FALSE(clamped->repeatS || clamped->repeatT);
     EXPECT_NE(repeated->getTextureId(), 0u) << "loaded";
-    EXPECT_EQ(actor.getSurfaces().find("A")->getTextures(), (std::vector<Texture*>{repeated}));
-    EXPECT_EQ(actor.getSurfaces().find("B")->getTextures(), (std::vector<Texture*>{clamped}));
-    EXPECT_EQ(actor.getSurfaces().find("C")->getTextures(), (std::vector<Texture*>{repeated}));
+    EXPECT_EQ(actor.getSurfaces().find("A")->getTextures(), (std::vector<std::shared_ptr<Texture>>{textures.share("wood.jpgrr")}));
+    EXPECT_EQ(actor.getSurfaces().find("B")->getTextures(), (std::vector<std::shared_ptr<Texture>>{textures.share("wood.jpgcc")}));
+    EXPECT_EQ(actor.getSurfaces().find("C")->getTextures(), (std::vector<std::shared_ptr<Texture>>{textures.share("wood.jpgrr")}));
 
     // A second object of the scene takes the textures as they are, without loading the image.
     std::remove(path("wood.jpg").c_str());
     Actor second(&scene);
     ASSERT_EQ(load(object, second, "second.lwo"), "");
-    EXPECT_EQ(second.getSurfaces().find("B")->getTextures(), (std::vector<Texture*>{clamped}));
+    EXPECT_EQ(second.getSurfaces().find("B")->getTextures(), (std::vector<std::shared_ptr<Texture>>{textures.share("wood.jpgcc")}));
     EXPECT_EQ(textures.size(), 2);
 }
 

@@ -384,7 +384,7 @@ TEST_F(MeshEmittorTest, AtItsFirstFrameTheBurstDrawsTheModelWhereItWas)
 
     Actor& rock = model("rock");
     addSurface(rock, "red", RGBA(1, 0, 0, 1));
-    addSurface(rock, "print", RGBA(1, 1, 1, 1)).addTexture(scene.getTextureManager().find("halves"));
+    addSurface(rock, "print", RGBA(1, 1, 1, 1)).addTexture(scene.getTextureManager().share("halves"));
     // A red square from (-3, -1) to (-1, 1) whose two triangles share its diagonal, and a triangle
     // with the image across it, left to right.
     const int a = rock.addPoint(Vector(-3, -1, 0));

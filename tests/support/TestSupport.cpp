@@ -7,8 +7,15 @@
 #include <ctime>
 #include <fstream>
 #include <filesystem>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes its allocator hands out.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <gtest/gtest.h>
 
@@ -219,6 +226,26 @@ ProgramRun runExecutable(const std::string& program, const std::vector<std::stri
     if (WIFEXITED(status))
         run.status = WEXITSTATUS(status);
     return run;
+}
+
+void ageFile(const std::string& path)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[2] = {now, {now.tv_sec - 3600, now.tv_nsec}};
+    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        throw std::runtime_error("ageFile() - cannot set the time of " + path);
+}
+
+std::size_t heapBytesInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    // mallinfo2 sums every arena, the worker threads' too.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 double threadCpuSeconds()

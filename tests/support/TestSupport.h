@@ -89,6 +89,16 @@ std::string::size_type foundAt(const std::string& text, const std::string& piece
 // larger input costs beyond its work (caches it no longer fits, fresh pages) on a busy machine.
 const double FOUR_TIMES_INPUT_GROWTH_LIMIT = 8.0;
 
+// Sets the modification time of the file at path an hour back, as a show's data files are: older
+// than what the engine takes for a file that may still be written (textures share their pictures
+// only then).
+void ageFile(const std::string& path);
+
+// Bytes the process holds from the heap now: every malloc arena's chunks in use and the chunks
+// mapped on their own (what an OpenGL driver stores its textures in too), or the sanitizers'
+// allocator's count in that build. Not the code's own bookkeeping.
+std::size_t heapBytesInUse();
+
 // Seconds of processor time the calling thread has used: work done, unlike the wall clock, not
 // stretched by other processes of a busy machine.
 double threadCpuSeconds();

@@ -126,7 +126,7 @@ TEST_F(FontSetTest, FileIsNamedFromTheWorkingFolderAndGlyphsFromTheShowsFolder)
     EXPECT_NE(texture->getTextureId(), 0u);
     ASSERT_NE(glyph->getSurface(), nullptr);
     EXPECT_EQ(glyph->getSurface()->getName(), "glyphs/a.jpg");
-    EXPECT_EQ(glyph->getSurface()->getTextures(), std::vector<Texture*>{texture});
+    EXPECT_EQ(glyph->getSurface()->getTextures(), std::vector<std::shared_ptr<Texture>>{scene.getTextureManager().share("glyphs/a.jpg")});
     EXPECT_EQ(glyph->getSurfaces().find("glyphs/a.jpg"), glyph->getSurface());
 
     // A later glyph of the same picture shares the texture: the picture is not read again (it is
@@ -134,8 +134,8 @@ TEST_F(FontSetTest, FileIsNamedFromTheWorkingFolderAndGlyphsFromTheShowsFolder)
     std::remove(path("show/glyphs/a.jpg").c_str());
     std::unique_ptr<CharMesh> again = set.createCharMesh('a');
     EXPECT_EQ(scene.getTextureManager().find("glyphs/a.jpg"), texture);
-    EXPECT_EQ(again->getSurface()->getTextures(), std::vector<Texture*>{texture});
-    EXPECT_EQ(glyph->getSurface()->getTextures(), std::vector<Texture*>{texture});
+    EXPECT_EQ(again->getSurface()->getTextures(), std::vector<std::shared_ptr<Texture>>{scene.getTextureManager().share("glyphs/a.jpg")});
+    EXPECT_EQ(glyph->getSurface()->getTextures(), std::vector<std::shared_ptr<Texture>>{scene.getTextureManager().share("glyphs/a.jpg")});
     EXPECT_EQ(scene.getTextureManager().getTextures().size(), 1u);
 }
 

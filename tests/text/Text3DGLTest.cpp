@@ -380,8 +380,8 @@ TEST_F(Text3DTest, GlyphTexturesJoinTheOneSurfaceNamedAfterTheFirst)
     EXPECT_EQ(glyph.getSurface(), surface);
     EXPECT_EQ(glyph.getSurfaces().size(), 1);
     EXPECT_EQ(surface->getName(), "glyphs/a.jpg");
-    EXPECT_EQ(surface->getTextures(), (std::vector<Texture*>{scene.getTextureManager().find("glyphs/a.jpg"),
-                                                             scene.getTextureManager().find("extra")}));
+    EXPECT_EQ(surface->getTextures(), (std::vector<std::shared_ptr<Texture>>{scene.getTextureManager().share("glyphs/a.jpg"),
+                                                                             scene.getTextureManager().share("extra")}));
     try {
         glyph.stringAction("setTexture", "nowhere");
         FAIL() << "no such texture";
@@ -414,16 +414,16 @@ TEST_F(Text3DTest, TenThousandCharactersShareOneTexturePerGlyphPictureAcrossTheS
     std::set<unsigned int> objects;
     for (Text3D* t : {text, subtitle}) {
         for (int i = 0; i < t->getGlyphCount(); ++i) {
-            const std::vector<Texture*>& held = t->getGlyph(i).getSurface()->getTextures();
+            const std::vector<std::shared_ptr<Texture>>& held = t->getGlyph(i).getSurface()->getTextures();
             ASSERT_EQ(held.size(), 1u);
-            textures.insert(held[0]);
+            textures.insert(held[0].get());
             objects.insert(held[0]->getTextureId());
         }
     }
     EXPECT_EQ(textures, (std::set<Texture*>{a, b}));
     EXPECT_EQ(objects.size(), 2u);
-    EXPECT_EQ(text->getGlyph(0).getSurface()->getTextures()[0], a);
-    EXPECT_EQ(subtitle->getGlyph(0).getSurface()->getTextures()[0], b);
+    EXPECT_EQ(text->getGlyph(0).getSurface()->getTextures()[0].get(), a);
+    EXPECT_EQ(subtitle->getGlyph(0).getSurface()->getTextures()[0].get(), b);
     EXPECT_EQ(scene.getTextureManager().getTextures().size(), 2u);
     EXPECT_LT(seconds, readerSecondsLimit());
 }
