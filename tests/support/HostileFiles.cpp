@@ -445,8 +445,11 @@ std::string meshMatrices() { return meshMatrices3ds(40000, 9000); }
 // Its folder is the replay's own, of few files; the loader test fills one with 10,000.
 std::string missingPictures() { return missingPictures3ds(5000); }
 std::string rotationKeysOnOneFrame() { return keysOnOneFrame3ds(65535, true); }
-// 500 polygons of 1,023 corners, every third one the hub: the cut of each meets its work limit.
-std::string hubPolygons() { return hubPolygonsLwo(1023, 500); }
+// 250 polygons of 1,023 corners, every third one the hub: the cut of each meets its work limit.
+// Half the 500 that took seconds before the limit, as for the stars: the work up to each polygon's
+// limit and the first frame of 255,000 triangles stay well inside the replay's second on a busy
+// machine (500 came to the second itself there).
+std::string hubPolygons() { return hubPolygonsLwo(1023, 250); }
 std::string timelineEntities() { return entityXml("timeline", 40000, 45000); }
 std::string sceneEntities() { return entityXml("scene", 40000, 45000); }
 std::string fontsetEntities() { return entityXml("fontset", 40000, 45000); }
