@@ -124,7 +124,8 @@ TEST_F(SoundEngineTest, AMissingMusicFileThrowsAndABadOneLeavesNoMusic)
     writeFile("bad.ogg", "OggS but not really an Ogg Vorbis stream");
     LogCapture log;
     engine->load("bad.ogg");
-    EXPECT_TRUE(log.contains("[error] soundengine::load() - Unable to load music from \"" + path("bad.ogg") + "\".\n"))
+    EXPECT_TRUE(log.contains("[error] soundengine::load() - Unable to load music from \"" + path("bad.ogg") +
+                             "\". Cause: the Ogg page at byte 0 does not begin a stream.\n"))
         << log.text();
     EXPECT_EQ(log.errors(), 1);
     engine->play();
@@ -158,7 +159,7 @@ TEST_F(SoundEngineTest, MusicWhoseWaveHeaderTheMixerCannotConvertIsRefusedAndThe
 {
     int cases = 0;
     for (const HostileFile& file : hostileFiles()) {
-        if (file.target != "wav" || file.refusal.empty())
+        if (file.target != "sound" || file.refusal.empty())
             continue;
         SCOPED_TRACE(file.name);
         ++cases;
