@@ -641,11 +641,213 @@ const uint8_t FLAC_BLOCK_TYPE = 0x7f;  // the type in that byte
 const uint8_t FLAC_STREAMINFO = 0;
 const uint32_t FLAC_STREAMINFO_SIZE = 34;  // bytes
 const uint32_t FLAC_SMALLEST_BLOCK = 16;   // sample frames in a block
+const uint32_t FLAC_CHANNELS = 2;
+const uint32_t FLAC_BITS = 16;
+
+// Reads FLAC frames bit by bit, most significant bit of each byte first; the first read past the
+// end sets the failure and every later one reads zero.
+class FlacBits {
+public:
+    FlacBits(const std::vector<uint8_t>& bytes, uint64_t start) : bytes(bytes), bit(start * 8), failed(false) {}
+
+    bool hasFailed() const { return failed; }
+    uint64_t remaining() const { return bytes.size() * 8 - bit; }
+    uint64_t getByte() const { return bit / 8; }
+    bool atByte() const { return bit % 8 == 0; }
+
+    uint32_t read(int count)
+    {
+        if (failed || static_cast<uint64_t>(count) > remaining()) {
+            failed = true;
+            return 0;
+        }
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i, ++bit)
+            value = value << 1 | (bytes[bit / 8] >> (7 - bit % 8) & 1);
+        return value;
+    }
+
+    // The number of zero bits before the next one bit, which is passed too.
+    uint64_t readUnary()
+    {
+        uint64_t zeros = 0;
+        while (!failed && read(1) == 0)
+            ++zeros;
+        return zeros;
+    }
+
+    void skip(uint64_t count)
+    {
+        if (failed || count > remaining())
+            failed = true;
+        else
+            bit += count;
+    }
+
+    void toByte() { skip((8 - bit % 8) % 8); }
+
+private:
+    const std::vector<uint8_t>& bytes;
+    uint64_t bit;  // bits from the start of the file
+    bool failed;
+};
+
+uint8_t flacHeaderChecksum(const uint8_t* header, uint64_t size)
+{
+    uint8_t crc = 0;
+    for (uint64_t i = 0; i < size; ++i) {
+        crc ^= header[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<uint8_t>(crc & 0x80 ? crc << 1 ^ 0x07 : crc << 1);
+    }
+    return crc;
+}
+
+const uint32_t FLAC_SYNC = 0x3ffe;  // the first 14 bits of a frame
+
+// Why the residual of a subframe of blockSize samples, order of them predicted, is refused.
+std::string whyFlacResidualRefused(FlacBits& bits, uint32_t blockSize, uint32_t order)
+{
+    const uint32_t method = bits.read(2);
+    if (method > 1)
+        return "a residual of a reserved coding";
+    const int parameterBits = method == 0 ? 4 : 5;
+    const uint32_t escape = (1u << parameterBits) - 1;
+    const uint32_t partitionOrder = bits.read(4);
+    const uint32_t partitions = 1u << partitionOrder;
+    if (blockSize % partitions != 0 || (blockSize >> partitionOrder) < order)
+        return "a residual whose partitions do not fit its block";
+    for (uint32_t partition = 0; partition < partitions && !bits.hasFailed(); ++partition) {
+        const uint32_t samples = (blockSize >> partitionOrder) - (partition == 0 ? order : 0);
+        const uint32_t parameter = bits.read(parameterBits);
+        if (parameter == escape) {
+            bits.skip(uint64_t(samples) * bits.read(5));
+            continue;
+        }
+        for (uint32_t i = 0; i < samples && !bits.hasFailed(); ++i) {
+            bits.readUnary();
+            bits.skip(parameter);
+        }
+    }
+    return std::string();
+}
+
+// Why a subframe of blockSize samples of sampleBits bits is refused.
+std::string whyFlacSubframeRefused(FlacBits& bits, uint32_t blockSize, uint32_t sampleBits)
+{
+    if (bits.read(1) != 0)
+        return "a subframe's padding bit is set";
+    const uint32_t type = bits.read(6);
+    if (bits.read(1)) {  // wasted bits, in unary
+        const uint64_t wasted = bits.readUnary() + 1;
+        if (wasted >= sampleBits)
+            return "a subframe wastes all its bits";
+        sampleBits -= static_cast<uint32_t>(wasted);
+    }
+    if (type == 0) {  // constant
+        bits.skip(sampleBits);
+    } else if (type == 1) {  // verbatim
+        bits.skip(uint64_t(blockSize) * sampleBits);
+    } else if (type >= 8 && type <= 12) {  // fixed predictor of order type - 8
+        const uint32_t order = type - 8;
+        bits.skip(uint64_t(order) * sampleBits);
+        return whyFlacResidualRefused(bits, blockSize, order);
+    } else if (type >= 32) {  // linear predictor of order type - 31
+        const uint32_t order = type - 31;
+        bits.skip(uint64_t(order) * sampleBits);
+        const uint32_t precision = bits.read(4) + 1;
+        if (precision == 16)
+            return "a subframe's coefficients are of the reserved precision";
+        bits.skip(5 + uint64_t(order) * precision);
+        return whyFlacResidualRefused(bits, blockSize, order);
+    } else {
+        return "a subframe of a reserved type";
+    }
+    return std::string();
+}
+
+// Every frame after the metadata, one after the other to the end of the file: each header whole,
+// with its checksum right, and of the stream's rate, channels and bits. The mixer's FLAC readers
+// take the format from STREAMINFO and lose memory when a frame says otherwise; and the decoder
+// looks for a frame anywhere once a header fails its checksum.
+std::string whyFlacFramesRefused(const std::vector<uint8_t>& bytes, uint64_t start, uint32_t rate)
+{
+    static const uint32_t RATES[12] = {0, 88200, 176400, 192000, 8000, 16000, 22050, 24000, 32000, 44100, 48000, 96000};
+    for (uint64_t at = start; at < bytes.size();) {
+        const std::string where = "the frame at byte " + number(at);
+        FlacBits bits(bytes, at);
+        if (bits.read(14) != FLAC_SYNC || bits.read(1) != 0)
+            return "the bytes at " + number(at) + " are no FLAC frame";
+        const bool variable = bits.read(1) != 0;
+        const uint32_t blockCode = bits.read(4);
+        const uint32_t rateCode = bits.read(4);
+        const uint32_t assignment = bits.read(4);
+        const uint32_t sizeCode = bits.read(3);
+        bits.read(1);
+        // The frame's number, coded as UTF-8 codes characters.
+        const uint32_t lead = bits.read(8);
+        int ones = 0;  // leading one bits of the first byte: the bytes of the number, when more than one
+        while (ones < 8 && (lead << ones & 0x80))
+            ++ones;
+        const int following = ones == 0 ? 0 : ones - 1;
+        if (ones == 1 || following > (variable ? 6 : 5))
+            return where + " has a malformed number";
+        for (int i = 0; i < following; ++i)
+            if ((bits.read(8) & 0xc0) != 0x80)
+                return where + " has a malformed number";
+        uint32_t blockSize = 0;  // sample frames
+        if (blockCode == 1)
+            blockSize = 192;
+        else if (blockCode >= 2 && blockCode <= 5)
+            blockSize = 576u << (blockCode - 2);
+        else if (blockCode == 6)
+            blockSize = bits.read(8) + 1;
+        else if (blockCode == 7)
+            blockSize = bits.read(16) + 1;
+        else if (blockCode >= 8)
+            blockSize = 256u << (blockCode - 8);
+        uint32_t frameRate = rateCode < 12 ? RATES[rateCode] : 0;
+        if (rateCode == 12)
+            frameRate = bits.read(8) * 1000;
+        else if (rateCode == 13)
+            frameRate = bits.read(16);
+        else if (rateCode == 14)
+            frameRate = bits.read(16) * 10;
+        const uint64_t headerSize = bits.getByte() - at;
+        const uint32_t checksum = bits.read(8);
+        if (bits.hasFailed())
+            return where + " is cut short";
+        if (checksum != flacHeaderChecksum(bytes.data() + at, headerSize))
+            return where + " fails its header checksum";
+        if (blockSize == 0 || rateCode == 15 || (frameRate != 0 && frameRate != rate))
+            return where + " says another block size or rate than the stream";
+        // Two channels: independent, or one of them the difference of the two (which has a bit more).
+        if (assignment != 1 && (assignment < 8 || assignment > 10))
+            return where + " says another number of channels than the stream";
+        if (sizeCode != 0 && sizeCode != 4)
+            return where + " says another sample size than the stream";
+        for (uint32_t channel = 0; channel < FLAC_CHANNELS; ++channel) {
+            const bool side = (assignment == 8 && channel == 1) || (assignment == 9 && channel == 0) ||
+                              (assignment == 10 && channel == 1);
+            const std::string refusal = whyFlacSubframeRefused(bits, blockSize, FLAC_BITS + (side ? 1 : 0));
+            if (!refusal.empty())
+                return where + " holds " + refusal;
+        }
+        bits.toByte();
+        bits.skip(16);  // the frame's checksum
+        if (bits.hasFailed())
+            return where + " is cut short";
+        at = bits.getByte();
+    }
+    return std::string();
+}
+
 
 std::string whyFlacRefused(const std::vector<uint8_t>& bytes)
 {
     SoundReader reader(bytes, 4);
     bool last = false;
+    uint32_t rate = 0;  // Hz, from STREAMINFO
     for (int block = 0; !last; ++block) {
         const uint64_t at = reader.getPosition();
         const uint8_t type = reader.readU1();
@@ -664,12 +866,17 @@ std::string whyFlacRefused(const std::vector<uint8_t>& bytes)
             reader.readBigU3();  // the smallest and largest frame in bytes, which may be unknown
             reader.readBigU3();
             const uint32_t packed = reader.readBigU4();  // rate: 20 bits, channels - 1: 3, bits - 1: 5, ...
-            const uint32_t rate = packed >> 12;
+            rate = packed >> 12;
             const uint32_t channels = (packed >> 9 & 0x7) + 1;
             const uint32_t bits = (packed >> 4 & 0x1f) + 1;
             const std::string refusal = whyOutOfBounds("the STREAMINFO block", channels, rate, bits);
             if (!refusal.empty())
                 return refusal;
+            // The mixer's FLAC readers decode 16-bit stereo alone; the sample reader loses memory on
+            // anything else.
+            if (channels != FLAC_CHANNELS || bits != FLAC_BITS)
+                return "the STREAMINFO block says " + number(channels) + " channels of " + number(bits) +
+                       " bits; FLAC files play in 16-bit stereo only";
             if (smallest < FLAC_SMALLEST_BLOCK || largest < smallest)
                 return "the STREAMINFO block says blocks of " + number(smallest) + " to " + number(largest) +
                        " sample frames";
@@ -679,7 +886,7 @@ std::string whyFlacRefused(const std::vector<uint8_t>& bytes)
     }
     if (reader.remaining() == 0)
         return "there are no audio frames after the metadata";
-    return std::string();
+    return whyFlacFramesRefused(bytes, reader.getPosition(), rate);
 }
 
 // An MPEG audio frame header.

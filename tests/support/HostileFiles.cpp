@@ -669,14 +669,19 @@ const std::vector<HostileFile>& hostileFiles()
         {"sound", "chained-one-hertz.ogg", "the stream that begins on the Ogg page at byte 8160 says 1 Hz",
          [] { return chainedOgg(smallOgg(), oggPatched(VORBIS_RATE, 1, 4)); }},
         {"sound", "stereo.flac", "", [] { return flac(44100, 2, 16); }},
-        {"sound", "mono-8-bits.flac", "", [] { return flac(22050, 1, 8); }},
+        {"sound", "mono-8-bits.flac", "the STREAMINFO block says 1 channels of 8 bits; FLAC files play in 16-bit stereo only",
+         [] { return flac(22050, 1, 8); }},
+        {"sound", "cut-last-frame.flac", "the frame at byte 8322 is cut short",
+         [] { const std::string file = flac(22050, 2, 16); return file.substr(0, file.size() - 100); }},
+        {"sound", "mono.flac", "the STREAMINFO block says 1 channels of 16 bits", [] { return flac(22050, 1, 16); }},
         {"sound", "twenty-hertz.flac", "the STREAMINFO block says 20 Hz", [] { return flacInfo(20, 2, 16); }},
         {"sound", "three-channels.flac", "the STREAMINFO block says 3 channels", [] { return flacInfo(22050, 3, 16); }},
         {"sound", "24-bits.flac", "the STREAMINFO block says 24 bits a sample", [] { return flacInfo(22050, 2, 24); }},
         {"sound", "metadata-past-the-end.flac", "the metadata block at byte 4 declares 16777215 bytes",
          [] { return patchedSound(flac(22050, 2, 16), 5, 0xffffff, 3, true); }},
-        // Frames of a mono 8-bit stream after those of a stereo 16-bit one.
-        {"sound", "frames-change.flac", "",
+        // Frames of a mono 8-bit stream after those of a stereo 16-bit one: the mixer's sample reader
+        // lost memory on them.
+        {"sound", "frames-change.flac", "the frame at byte 17880 says another number of channels than the stream",
          [] { return flac(44100, 2, 16) + flac(22050, 1, 8).substr(flacField::FIRST_FRAME); }},
         {"sound", "layer3-mono.mp3", "",
          [] { return mpegFrames(MPEG2_LAYER3_MONO, 40); }},

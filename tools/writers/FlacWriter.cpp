@@ -56,7 +56,7 @@ std::string flacFile(int frequency, int channels, int bits, const std::vector<in
         const size_t start = out.size();
         out.push_back(static_cast<char>(0xff));
         out.push_back(static_cast<char>(0xf8));  // fixed block size
-        out.push_back(0x70);                     // block size in 8 bits after the header, rate from STREAMINFO
+        out.push_back(0x60);                     // block size in 8 bits after the header, rate from STREAMINFO
         out.push_back(static_cast<char>((channels - 1) << 4 | (bits == 16 ? 4 : 1) << 1));
         if (number >= 128)
             throw std::invalid_argument("flacFile: at most 128 frames");
