@@ -45,9 +45,13 @@ public:
     //   declares more than the file holds is shortened to the whole frames there are.
     // - AIFF: its COMM chunk against its SSND chunk; frames beyond the bytes present are cut the
     //   same way.
-    // - Ogg Vorbis: the identification header of every logical stream (a chained file changes
-    //   streams part-way); later streams must keep the first one's rate and channels.
-    // - FLAC: its STREAMINFO block and the metadata blocks' lengths.
+    // - Ogg Vorbis: every page in order, whole and with its checksum right, the streams one after
+    //   another (chained, never interleaved); the identification header of every stream, also of
+    //   a page a seeking reader could find inside another's data, later streams keeping the first
+    //   one's rate and channels; and the codebooks of every setup header.
+    // - FLAC: its metadata blocks, STREAMINFO of 16-bit stereo (all the mixer's FLAC readers
+    //   decode), and every frame to the end of the file, each of the stream's rate, channels and
+    //   bits.
     // - MP3 (music only): every frame header, each the same layer, rate and channels as the first;
     //   ID3 tags are taken off and a last frame cut short is dropped.
     // Refused: tracker modules (the mixer's module reader chooses among its many loaders by its

@@ -60,9 +60,13 @@ Mix_Chunk* loadSample(const std::string& name, std::string& cause)
     // The mixer copies what it decodes, so the bytes need not outlive the call; it closes the
     // stream itself.
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_ClearError();
     Mix_Chunk* sample = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-    if (!sample)
+    if (!sample) {
         cause = SDL_GetError();
+        if (cause.empty())
+            cause = "no reason given";
+    }
     return sample;
 }
 }

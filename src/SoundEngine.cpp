@@ -106,7 +106,7 @@ void SoundEngine::load(std::string file)
     // The mixer is told the format the check recognised, whatever the file's name, so that it reads
     // the file the check judged with the reader it was judged for.
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_SetError("%s", "");
+    SDL_ClearError();
     music = stream ? Mix_LoadMUSType_RW(stream, musicTypeOf(verdict.format), 0) : nullptr;
     if (!music) {
         const std::string reason = Mix_GetError();

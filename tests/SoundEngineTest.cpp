@@ -132,6 +132,23 @@ TEST_F(SoundEngineTest, AMissingMusicFileThrowsAndABadOneLeavesNoMusic)
     EXPECT_EQ(Mix_PlayingMusic(), 0) << "the good music was freed, the bad one never held";
 }
 
+TEST_F(SoundEngineTest, MusicTheMixerRefusesGivesTheMixersReason)
+{
+    // The setup header's last bit, which the decoder requires set and the check leaves to it.
+    std::string bytes = smallOgg();
+    const size_t framing = 3931;  // the last byte of the second page, which ends the setup header
+    ASSERT_EQ(bytes[framing], 0x02);
+    writeFile("unframed.ogg", patchedOgg(bytes, 1, framing - 58, 0, 1));
+    LogCapture log;
+    engine->load("unframed.ogg");
+    EXPECT_TRUE(log.contains("[error] soundengine::load() - Unable to load music from \"" + path("unframed.ogg") +
+                             "\". Cause: Not an Ogg Vorbis audio stream.\n"))
+        << log.text();
+    EXPECT_EQ(log.errors(), 1);
+    engine->play();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
 TEST_F(SoundEngineTest, StopLogsAnErrorAndTheMusicPlaysOn)
 {
     writeTune("tune.wav", 3.0, 2000);
