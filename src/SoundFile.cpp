@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "ResourceFile.h"
 #include "ResourceLoader.h"
@@ -325,6 +327,8 @@ const uint64_t OGG_TYPE_AT = 5;            // the header type flags
 const uint64_t OGG_SEGMENTS_AT = 26;       // the number of lacing values in the segment table
 const uint8_t OGG_BEGINS_STREAM = 0x02;    // header type flag of a stream's first page
 const char VORBIS_IDENTIFICATION[] = "\x01vorbis";
+const char VORBIS_COMMENT[] = "\x03vorbis";
+const char VORBIS_SETUP[] = "\x05vorbis";
 const uint64_t VORBIS_IDENTIFICATION_SIZE = 30;  // bytes: the packet type and name, version,
                                                  // channels, rate, three bit rates, block sizes, framing
 
@@ -454,18 +458,22 @@ int bitsOf(uint32_t value)
     return bits;
 }
 
-// The largest r whose dim-th power is no more than entries, as the lookup of type 1 has values.
+// The largest r whose dim-th power is no more than entries, as the lookup of type 1 has values:
+// from the floating-point root, then made exact.
 uint64_t lookupValues(uint32_t entries, uint32_t dim)
 {
-    uint64_t r = 0;
-    for (;;) {
+    const auto fits = [&](uint64_t r) {
         uint64_t power = 1;
         for (uint32_t i = 0; i < dim && power <= entries; ++i)
-            power *= r + 1;
-        if (power > entries)
-            return r;
+            power *= r;
+        return power <= entries;
+    };
+    uint64_t r = static_cast<uint64_t>(std::pow(static_cast<double>(entries), 1.0 / dim));
+    while (r > 0 && !fits(r))
+        --r;
+    while (fits(r + 1))
         ++r;
-    }
+    return r;
 }
 
 const uint32_t VORBIS_CODEBOOK_SYNC = 0x564342;
@@ -542,7 +550,8 @@ std::string whyVorbisSetupRefused(const std::vector<uint8_t>& packet, const std:
 // such oddities fails in ways that lose memory.
 std::string whyOggPagesRefused(const std::vector<uint8_t>& bytes)
 {
-    std::vector<uint32_t> serials;  // of the streams so far, the current one last
+    std::unordered_set<uint32_t> serials;  // of the streams so far
+    uint32_t current = 0;                  // the serial number of the last stream begun
     bool streamOpen = false;        // the last stream begun has not had its last page
     // The current stream's first three packets (identification, comment, setup) as they gather,
     // and the page it began on.
@@ -576,14 +585,16 @@ std::string whyOggPagesRefused(const std::vector<uint8_t>& bytes)
         if (type & OGG_BEGINS_STREAM) {
             if (streamOpen)
                 return where + " begins a stream before the one before it ends";
-            if (std::find(serials.begin(), serials.end(), serial) != serials.end())
+            if (!streamStart.empty() && headers.size() < 3)
+                return "the stream that begins on " + streamStart + " ends before its three headers";
+            if (!serials.insert(serial).second)
                 return where + " begins a stream with the serial number of an earlier one";
-            serials.push_back(serial);
+            current = serial;
             streamOpen = true;
             headers.clear();
             packetOpen = false;
             streamStart = where;
-        } else if (!streamOpen || serial != serials.back()) {
+        } else if (!streamOpen || serial != current) {
             return where + " belongs to no stream that is open";
         }
         // The header packets, up to the setup header, which is judged when it is whole.
@@ -601,6 +612,8 @@ std::string whyOggPagesRefused(const std::vector<uint8_t>& bytes)
             data += lacing[i];
             packetOpen = lacing[i] == 255;
             if (!packetOpen && headers.size() == 3) {
+                if (!beginsWith(headers[1], 0, VORBIS_COMMENT, 7) || !beginsWith(headers[2], 0, VORBIS_SETUP, 7))
+                    return "the stream that begins on " + streamStart + " lacks its comment or setup header";
                 const std::string refusal = whyVorbisSetupRefused(headers[2], streamStart);
                 if (!refusal.empty())
                     return refusal;
@@ -610,6 +623,8 @@ std::string whyOggPagesRefused(const std::vector<uint8_t>& bytes)
             streamOpen = false;
         at += size;
     }
+    if (headers.size() < 3 || packetOpen)
+        return "the stream that begins on " + streamStart + " ends before its three headers";
     return std::string();
 }
 

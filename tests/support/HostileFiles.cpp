@@ -403,6 +403,22 @@ std::string chainedOgg(const std::string& first, const std::string& second)
     return bytes + next;
 }
 
+std::string oggChain(int streams)
+{
+    const std::string one = smallOgg();
+    const std::vector<size_t> pages = oggPages(one);
+    std::string bytes;
+    for (int stream = 0; stream < streams; ++stream) {
+        std::string next = one;
+        for (size_t at : pages) {
+            putLittleEndian(next, at + OGG_SERIAL, 0x10000 + static_cast<uint32_t>(stream), 4);
+            setOggChecksum(next, at);
+        }
+        bytes += next;
+    }
+    return bytes;
+}
+
 std::string midiFile(int notes)
 {
     std::string track;
@@ -660,6 +676,8 @@ const std::vector<HostileFile>& hostileFiles()
         {"sound", "not-vorbis.ogg", "the first stream (the Ogg page at byte 0) is not Vorbis",
          [] { return oggPatched(28 + 1, 'V', 1); }},
         {"sound", "chained.ogg", "", [] { return chainedOgg(smallOgg(), smallOgg()); }},
+        {"sound", "identification-only.ogg", "the stream that begins on the Ogg page at byte 0 ends before its three headers",
+         [] { return smallOgg().substr(0, 58); }},
         {"sound", "chained-rate-change.ogg",
          "the stream that begins on the Ogg page at byte 8160 is of 2 channels at 48000 Hz, the first of 2 at 44100 Hz",
          [] { return chainedOgg(smallOgg(), oggPatched(VORBIS_RATE, 48000, 4)); }},

@@ -75,6 +75,8 @@ std::string smallOgg();
 std::string patchedOgg(const std::string& ogg, size_t page, size_t offset, uint32_t value, size_t width);
 // first, then second as a stream of another serial number: a chained Ogg file.
 std::string chainedOgg(const std::string& first, const std::string& second);
+// streams copies of smallOgg one after another, each of its own serial number.
+std::string oggChain(int streams);
 // A standard MIDI file of one track that starts notes notes at time 0 and ends them a beat later;
 // 34 bytes for one note.
 std::string midiFile(int notes);
