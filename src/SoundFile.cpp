@@ -720,6 +720,26 @@ uint8_t flacHeaderChecksum(const uint8_t* header, uint64_t size)
 
 const uint32_t FLAC_SYNC = 0x3ffe;  // the first 14 bits of a frame
 
+// The CRC-16 a FLAC frame ends with: polynomial 0x8005, not reflected, from zero, over the frame
+// up to the checksum.
+uint16_t flacFrameChecksum(const uint8_t* frame, uint64_t size)
+{
+    static const std::vector<uint16_t> table = [] {
+        std::vector<uint16_t> entries(256);
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint16_t crc = static_cast<uint16_t>(i << 8);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = static_cast<uint16_t>(crc & 0x8000 ? crc << 1 ^ 0x8005 : crc << 1);
+            entries[i] = crc;
+        }
+        return entries;
+    }();
+    uint16_t crc = 0;
+    for (uint64_t i = 0; i < size; ++i)
+        crc = static_cast<uint16_t>(crc << 8 ^ table[(crc >> 8 ^ frame[i]) & 0xff]);
+    return crc;
+}
+
 // Why the residual of a subframe of blockSize samples, order of them predicted, is refused.
 std::string whyFlacResidualRefused(FlacBits& bits, uint32_t blockSize, uint32_t order)
 {
@@ -785,8 +805,14 @@ std::string whyFlacSubframeRefused(FlacBits& bits, uint32_t blockSize, uint32_t 
 // with its checksum right, and of the stream's rate, channels and bits. The mixer's FLAC readers
 // take the format from STREAMINFO and lose memory when a frame says otherwise; and the decoder
 // looks for a frame anywhere once a header fails its checksum.
-std::string whyFlacFramesRefused(const std::vector<uint8_t>& bytes, uint64_t start, uint32_t rate)
+std::string whyFlacFramesRefused(const std::vector<uint8_t>& bytes, uint64_t start, uint32_t rate, uint64_t total)
 {
+    // The mixer's sample reader allocates the samples STREAMINFO counts when the first frame
+    // arrives and writes every frame after it there: each frame must arrive (its checksum right),
+    // in order from the first, and together they must hold no more than that count.
+    uint64_t frames = 0;   // frames so far
+    uint64_t samples = 0;  // sample frames so far
+    bool firstVariable = false;
     static const uint32_t RATES[12] = {0, 88200, 176400, 192000, 8000, 16000, 22050, 24000, 32000, 44100, 48000, 96000};
     for (uint64_t at = start; at < bytes.size();) {
         const std::string where = "the frame at byte " + number(at);
@@ -807,9 +833,14 @@ std::string whyFlacFramesRefused(const std::vector<uint8_t>& bytes, uint64_t sta
         const int following = ones == 0 ? 0 : ones - 1;
         if (ones == 1 || following > (variable ? 6 : 5))
             return where + " has a malformed number";
-        for (int i = 0; i < following; ++i)
-            if ((bits.read(8) & 0xc0) != 0x80)
+        uint64_t numberValue = lead & (0x7fu >> ones);
+        for (int i = 0; i < following; ++i) {
+            const uint32_t next = bits.read(8);
+            if ((next & 0xc0) != 0x80)
                 return where + " has a malformed number";
+            numberValue = numberValue << 6 | (next & 0x3f);
+        }
+
         uint32_t blockSize = 0;  // sample frames
         if (blockCode == 1)
             blockSize = 192;
@@ -841,6 +872,10 @@ std::string whyFlacFramesRefused(const std::vector<uint8_t>& bytes, uint64_t sta
             return where + " says another number of channels than the stream";
         if (sizeCode != 0 && sizeCode != 4)
             return where + " says another sample size than the stream";
+        if (frames == 0)
+            firstVariable = variable;
+        if (variable != firstVariable || numberValue != (variable ? samples : frames))
+            return where + " is out of order";
         for (uint32_t channel = 0; channel < FLAC_CHANNELS; ++channel) {
             const bool side = (assignment == 8 && channel == 1) || (assignment == 9 && channel == 0) ||
                               (assignment == 10 && channel == 1);
@@ -849,9 +884,16 @@ std::string whyFlacFramesRefused(const std::vector<uint8_t>& bytes, uint64_t sta
                 return where + " holds " + refusal;
         }
         bits.toByte();
-        bits.skip(16);  // the frame's checksum
+        const uint64_t frameSize = bits.getByte() - at;
+        const uint32_t frameChecksum = bits.read(16);
         if (bits.hasFailed())
             return where + " is cut short";
+        if (frameChecksum != flacFrameChecksum(bytes.data() + at, frameSize))
+            return where + " fails its checksum";
+        ++frames;
+        samples += blockSize;
+        if (samples > total)
+            return "the frames hold more than the " + number(total) + " sample frames STREAMINFO counts";
         at = bits.getByte();
     }
     return std::string();
@@ -862,7 +904,8 @@ std::string whyFlacRefused(const std::vector<uint8_t>& bytes)
 {
     SoundReader reader(bytes, 4);
     bool last = false;
-    uint32_t rate = 0;  // Hz, from STREAMINFO
+    uint32_t rate = 0;   // Hz, from STREAMINFO
+    uint64_t total = 0;  // sample frames, from STREAMINFO
     for (int block = 0; !last; ++block) {
         const uint64_t at = reader.getPosition();
         const uint8_t type = reader.readU1();
@@ -881,6 +924,7 @@ std::string whyFlacRefused(const std::vector<uint8_t>& bytes)
             reader.readBigU3();  // the smallest and largest frame in bytes, which may be unknown
             reader.readBigU3();
             const uint32_t packed = reader.readBigU4();  // rate: 20 bits, channels - 1: 3, bits - 1: 5, ...
+            total = uint64_t(packed & 0xf) << 32 | reader.readBigU4();  // 36 bits in all
             rate = packed >> 12;
             const uint32_t channels = (packed >> 9 & 0x7) + 1;
             const uint32_t bits = (packed >> 4 & 0x1f) + 1;
@@ -892,6 +936,8 @@ std::string whyFlacRefused(const std::vector<uint8_t>& bytes)
             if (channels != FLAC_CHANNELS || bits != FLAC_BITS)
                 return "the STREAMINFO block says " + number(channels) + " channels of " + number(bits) +
                        " bits; FLAC files play in 16-bit stereo only";
+            if (total == 0)
+                return "the STREAMINFO block does not count its sample frames";
             if (smallest < FLAC_SMALLEST_BLOCK || largest < smallest)
                 return "the STREAMINFO block says blocks of " + number(smallest) + " to " + number(largest) +
                        " sample frames";
@@ -901,7 +947,7 @@ std::string whyFlacRefused(const std::vector<uint8_t>& bytes)
     }
     if (reader.remaining() == 0)
         return "there are no audio frames after the metadata";
-    return whyFlacFramesRefused(bytes, reader.getPosition(), rate);
+    return whyFlacFramesRefused(bytes, reader.getPosition(), rate, total);
 }
 
 // An MPEG audio frame header.

@@ -691,6 +691,12 @@ const std::vector<HostileFile>& hostileFiles()
          [] { return flac(22050, 1, 8); }},
         {"sound", "cut-last-frame.flac", "the frame at byte 8322 is cut short",
          [] { const std::string file = flac(22050, 2, 16); return file.substr(0, file.size() - 100); }},
+        // A sample changed under the frame's checksum: the decoder passed the frame over, and the
+        // mixer's sample reader then wrote the next one through a pointer it never set.
+        {"sound", "frame-checksum.flac", "the frame at byte 42 fails its checksum",
+         [] { return patchedSound(flac(44100, 2, 16), 1000, 0x1234, 2, true); }},
+        {"sound", "more-frames-than-counted.flac", "the frames hold more than the 100 sample frames STREAMINFO counts",
+         [] { return patchedSound(flac(44100, 2, 16), flacField::RATE + 4, 100, 4, true); }},
         {"sound", "mono.flac", "the STREAMINFO block says 1 channels of 16 bits", [] { return flac(22050, 1, 16); }},
         {"sound", "twenty-hertz.flac", "the STREAMINFO block says 20 Hz", [] { return flacInfo(20, 2, 16); }},
         {"sound", "three-channels.flac", "the STREAMINFO block says 3 channels", [] { return flacInfo(22050, 3, 16); }},
