@@ -1,7 +1,5 @@
 #include "SoundEngine.h"
 
-#include <strings.h>
-
 #include "Log.h"
 #include "ResourceLoader.h"
 #include "SoundFile.h"
@@ -9,25 +7,23 @@
 static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
 
 namespace {
-// The kind of music a file's extension names, in any case, as the mixer guesses it from a file
-// name first: a WAVE file named ".ogg" is still read as Ogg, and fails. MUS_NONE, the mixer's
-// guess from the first bytes, for any other name.
-Mix_MusicType musicTypeOf(const std::string& file)
+// The mixer's reader of each format the check lets through as music. AIFF is read by its WAVE
+// reader, which tells the two apart by their first bytes.
+Mix_MusicType musicTypeOf(SoundFile::Format format)
 {
-    const std::string::size_type dot = file.rfind('.');
-    if (dot == std::string::npos)
-        return MUS_NONE;
-    const std::string extension = file.substr(dot + 1);
-    auto is = [&extension](const char* name) { return strcasecmp(extension.c_str(), name) == 0; };
-    if (is("wav"))
+    switch (format) {
+    case SoundFile::Format::wav:
+    case SoundFile::Format::aiff:
         return MUS_WAV;
-    if (is("mid") || is("midi") || is("kar"))
-        return MUS_MID;
-    if (is("ogg"))
+    case SoundFile::Format::oggVorbis:
         return MUS_OGG;
-    if (is("flac"))
+    case SoundFile::Format::flac:
         return MUS_FLAC;
-    return MUS_NONE;
+    case SoundFile::Format::mp3:
+        return MUS_MP3;
+    default:
+        return MUS_NONE;
+    }
 }
 }
 
@@ -94,25 +90,30 @@ void SoundEngine::load(std::string file)
     freeMusic();
     std::vector<uint8_t> bytes;
     std::string cause = SoundFile::read(file, bytes);
-    std::string shortened;
-    if (cause.empty())
-        cause = SoundFile::whyRefused(bytes, shortened);
-    if (!shortened.empty())
-        KELVO_LOG(LogLevel::warning) << "load() - The music " << quoted(path) << " is cut short: " << shortened << "."
-                                     << logEnd;
+    SoundFile::Verdict verdict;
+    if (cause.empty()) {
+        verdict = SoundFile::check(bytes, SoundFile::Use::music);
+        cause = verdict.refusal;
+    }
+    if (!verdict.shortened.empty())
+        KELVO_LOG(LogLevel::warning) << "load() - The music " << quoted(path) << " is cut short: " << verdict.shortened
+                                     << "." << logEnd;
     if (!cause.empty()) {
         KELVO_LOG(LogLevel::error) << "load() - Unable to load music from " << quoted(path) << ". Cause: " << cause << "."
                                    << logEnd;
         return;
     }
-    // The mixer reads the music from the stream while it plays, so the stream and the bytes stay
-    // until the music is freed; the stream is closed here, not by the mixer.
+    // The mixer is told the format the check recognised, whatever the file's name, so that it reads
+    // the file the check judged with the reader it was judged for.
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    music = stream ? Mix_LoadMUSType_RW(stream, musicTypeOf(path), 0) : nullptr;
+    SDL_ClearError();
+    music = stream ? Mix_LoadMUSType_RW(stream, musicTypeOf(verdict.format), 0) : nullptr;
     if (!music) {
+        const std::string reason = Mix_GetError();
         if (stream)
             SDL_FreeRW(stream);
-        KELVO_LOG(LogLevel::error) << "load() - Unable to load music from " << quoted(path) << "." << logEnd;
+        KELVO_LOG(LogLevel::error) << "load() - Unable to load music from " << quoted(path) << ". Cause: "
+                                   << (reason.empty() ? "no reason given" : reason) << "." << logEnd;
         return;
     }
     musicStream = stream;

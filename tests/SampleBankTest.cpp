@@ -215,7 +215,9 @@ TEST_F(SampleBankTest, AWaveHeaderTheMixerCannotConvertIsRefusedWithTheOffending
     // allocate what the header claimed; the clip before it stays and the series ends there.
     int round = 0;
     for (const HostileFile& file : hostileFiles()) {
-        if (file.target != "wav" || file.refusal.empty())
+        // An MP3 file is refused as a sample before its frames are judged.
+        const bool mp3 = file.name.size() > 4 && file.name.compare(file.name.size() - 4, 4, ".mp3") == 0;
+        if (file.target != "sound" || file.refusal.empty() || mp3)
             continue;
         SCOPED_TRACE(file.name);
         const std::string prefix = "h" + toString(++round) + "_";

@@ -124,11 +124,29 @@ TEST_F(SoundEngineTest, AMissingMusicFileThrowsAndABadOneLeavesNoMusic)
     writeFile("bad.ogg", "OggS but not really an Ogg Vorbis stream");
     LogCapture log;
     engine->load("bad.ogg");
-    EXPECT_TRUE(log.contains("[error] soundengine::load() - Unable to load music from \"" + path("bad.ogg") + "\".\n"))
+    EXPECT_TRUE(log.contains("[error] soundengine::load() - Unable to load music from \"" + path("bad.ogg") +
+                             "\". Cause: the Ogg page at byte 0 does not begin a stream.\n"))
         << log.text();
     EXPECT_EQ(log.errors(), 1);
     engine->play();
     EXPECT_EQ(Mix_PlayingMusic(), 0) << "the good music was freed, the bad one never held";
+}
+
+TEST_F(SoundEngineTest, MusicTheMixerRefusesGivesTheMixersReason)
+{
+    // The setup header's last bit, which the decoder requires set and the check leaves to it.
+    std::string bytes = smallOgg();
+    const size_t framing = 3931;  // the last byte of the second page, which ends the setup header
+    ASSERT_EQ(bytes[framing], 0x02);
+    writeFile("unframed.ogg", patchedOgg(bytes, 1, framing - 58, 0, 1));
+    LogCapture log;
+    engine->load("unframed.ogg");
+    EXPECT_TRUE(log.contains("[error] soundengine::load() - Unable to load music from \"" + path("unframed.ogg") +
+                             "\". Cause: Not an Ogg Vorbis audio stream.\n"))
+        << log.text();
+    EXPECT_EQ(log.errors(), 1);
+    engine->play();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(SoundEngineTest, StopLogsAnErrorAndTheMusicPlaysOn)
@@ -158,7 +176,7 @@ TEST_F(SoundEngineTest, MusicWhoseWaveHeaderTheMixerCannotConvertIsRefusedAndThe
 {
     int cases = 0;
     for (const HostileFile& file : hostileFiles()) {
-        if (file.target != "wav" || file.refusal.empty())
+        if (file.target != "sound" || file.refusal.empty())
             continue;
         SCOPED_TRACE(file.name);
         ++cases;

@@ -277,9 +277,8 @@ TEST_F(TovoIntroEnvironmentTest, TheMusicStartsOnceWhenTheSceneIsInitialised)
     LogCapture log;
     TovoIntroEnvironment intro;
     intro.loadResources();
-    EXPECT_TRUE(log.contains("[error] soundengine::load() - Unable to load music from \"" + path("intro/intro1.ogg") +
-                             "\".\n"))
-        << log.text();
+    // The fixture's music is a WAVE file under the Ogg name: it is recognised by its content and loads.
+    EXPECT_FALSE(log.contains("[error] soundengine::load()")) << log.text();
     EXPECT_EQ(count(log.text(), played), 0);
     intro.initialize();
     EXPECT_EQ(count(log.text(), played), 1);

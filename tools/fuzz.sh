@@ -2,7 +2,9 @@
 # Builds the libFuzzer harness of one reader with clang 14 into build/fuzz and runs it headless
 # for the given seconds on a corpus seeded with the kept findings (tests/fuzz/corpus/<target>),
 # the bundled show's files, the shared sample models and the hostile files.
-#   tools/fuzz.sh <lwo|3ds|jpeg|timeline|scene|fontset|wav> <seconds> [libFuzzer options...]
+#   tools/fuzz.sh <lwo|3ds|jpeg|timeline|scene|fontset|sound>[:<extension>] <seconds> [libFuzzer options...]
+# With an extension (sound:ogg) the run is seeded only with the files of that extension, in a corpus
+# of its own, so that runs over several formats go on side by side.
 # An input that runs over 2 seconds is a finding (-timeout=2), and so is memory of our code an input
 # leaves behind: leak detection is on, per input, with only the libraries' own allocations
 # suppressed (tests/leakcheck/lsan.supp).
@@ -10,7 +12,9 @@
 # mended, so ./check replays them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=$1
+target=${1%%:*}
+only=
+[ "$1" = "$target" ] || only=${1#*:}
 seconds=$2
 shift 2
 build=build/fuzz
@@ -24,7 +28,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j "$(nproc)" --target "fuzz_$target" fuzz_seeds >/dev/null
 
-corpus=$build/corpus/$target
+corpus=$build/corpus/$target${only:+-$only}
 findings=$build/findings/$target
 mkdir -p "$corpus" "$findings"
 find "tests/fuzz/corpus/$target" -type f ! -name '.*' -exec cp {} "$corpus/" \;
@@ -35,7 +39,7 @@ case $target in
   timeline) patterns=('timeline.xml') ;;
   scene) patterns=('signpost.xml') ;;
   fontset) patterns=('logo.xml') ;;
-  wav) patterns=('*.wav') ;;
+  sound) patterns=('*.wav' '*.ogg') ;;
   *) echo "fuzz.sh: no target $target" >&2; exit 2 ;;
 esac
 for pattern in "${patterns[@]}"; do
@@ -49,6 +53,9 @@ done
 # The hostile picture is far longer than -max_len; cut short it is only a big picture that takes
 # seconds to decode, so it is left to ./check, which replays it whole.
 [ "$target" = jpeg ] || "$build/fuzz_seeds" "$target" "$corpus"
+if [ -n "$only" ]; then
+  find "$corpus" -type f ! -name "*.$only" -delete
+fi
 exec 9>&-
 
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/leakcheck/lsan.supp:print_suppressions=0"

@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <dirent.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "FuzzReplay.h"
 #include "FuzzTarget.h"
 #include "GLEnvironment.h"
 #include "HostileFiles.h"
 #include "TestSupport.h"
 
-// Replays what the fuzz targets are seeded with and what they found: the bundled show's files,
+// Replays what the fuzz targets are seeded with and what they found (SoundFuzzCorpusTest replays the
+// sound target's): the bundled show's files,
 // the regression inputs kept under tests/fuzz/corpus and the hostile files made here. Each must
 // load or end in its reader's own exception, release its file, and take under a second of
 // processor time (readerSecondsLimit), the first frame of a scene that loads included.
@@ -38,53 +39,9 @@ size_t coloursInFrame()
     return colours.size();
 }
 
-std::vector<std::string> filesIn(const std::string& folder)
-{
-    std::vector<std::string> files;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.empty() || name[0] == '.')
-                continue;
-            const std::string path = folder + "/" + name;
-            if (entry->d_type == DT_DIR) {
-                for (const std::string& inner : filesIn(path))
-                    files.push_back(inner);
-            } else {
-                files.push_back(path);
-            }
-        }
-        closedir(dir);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 bool endsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-struct Replay {
-    FuzzOutcome outcome;
-    double seconds;  // processor time of the read
-};
-
-Replay replay(const std::string& target, const std::string& bytes)
-{
-    Replay result;
-    // A run over the limit is made once more and the less of the two counts: on a machine busy
-    // with other tests a thread's processor time grows with its waits for shared caches and
-    // pages, while a path that is really too slow is too slow twice.
-    for (int run = 0; run < 2; ++run) {
-        const double start = threadCpuSeconds();
-        result.outcome = runFuzzTarget(target, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        const double seconds = threadCpuSeconds() - start;
-        result.seconds = run == 0 ? seconds : std::min(result.seconds, seconds);
-        if (result.seconds < readerSecondsLimit())
-            break;
-    }
-    return result;
 }
 
 class FuzzCorpusTest : public TempDirTest {};
@@ -99,6 +56,8 @@ TEST_F(FuzzCorpusTest, TheShowsFilesAndTheKeptFindingsLoadOrEndInTheirReadersExc
     std::vector<Source> sources;
     const std::vector<std::string> show = filesIn(sourceDir() + "/show");
     for (const std::string& target : fuzzTargets()) {
+        if (target == "sound")
+            continue;  // played through the disk driver: SoundFuzzCorpusTest
         Source source{target, filesIn(sourceDir() + "/tests/fuzz/corpus/" + target)};
         for (const std::string& file : show) {
             const bool xml = endsWith(file, ".xml");
@@ -133,6 +92,8 @@ TEST_F(FuzzCorpusTest, TheShowsFilesAndTheKeptFindingsLoadOrEndInTheirReadersExc
 TEST_F(FuzzCorpusTest, HostileFilesEndInTheirReadersExceptionOrLoadWithinASecond)
 {
     for (const HostileFile& file : hostileFiles()) {
+        if (file.target == "sound")
+            continue;
         SCOPED_TRACE(file.target + " " + file.name);
         const std::string bytes = file.make();
         const Replay run = replay(file.target, bytes);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "FuzzTarget.h"
 #include "Log.h"
@@ -15,6 +16,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // standard output of the run as well).
     Log::getInstance()->setLevel(LogLevel::error);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Sound inputs are played: SDL's disk driver with no delay between buffers runs the mixer's
+    // thread as fast as it mixes, where the dummy driver keeps to real time.
+    if (std::string(KELVO_FUZZ_TARGET) == "sound") {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+    }
     // Mesa writes compiled shaders to its disk cache from a thread of its own, which holds a file
     // open meanwhile: counted around an input, it looked like a file the reader left open.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);

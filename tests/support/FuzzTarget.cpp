@@ -1,10 +1,12 @@
 #include "FuzzTarget.h"
 
+#include <SDL/SDL_mixer.h>
 #include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -21,6 +23,7 @@
 #include "JPEGLoader.h"
 #include "KeyframedActor.h"
 #include "Log.h"
+#include "MixerProbe.h"
 #include "ResourceLoader.h"
 #include "SampleBank.h"
 #include "SoundEngine.h"
@@ -169,26 +172,84 @@ void readScene(FuzzOutcome& outcome, const std::string& file)
         scene.drawFirstFrame(outcome);
 }
 
-// A sound file read as a bank's voice sample and as music. Neither reader throws for a file it
-// cannot take: each logs an error naming the file and why, which is the refusal here. The log's
-// capture stream is borrowed for the read (no test captures around a fuzz target's run).
-void readWav(FuzzOutcome& outcome, const std::string& folder, const std::string& file, const uint8_t* data,
-             size_t size)
+// Sets the checksum of each Ogg page from the first byte on, as far as whole pages follow one
+// another.
+void withOggChecksumsRight(std::vector<uint8_t>& bytes)
 {
+    const size_t HEADER = 27;  // bytes before the segment table
+    for (size_t at = 0; bytes.size() - at >= HEADER && std::memcmp(bytes.data() + at, "OggS", 4) == 0;) {
+        const size_t segments = bytes[at + 26];
+        if (bytes.size() - at - HEADER < segments)
+            return;
+        size_t pageSize = HEADER + segments;
+        for (size_t i = 0; i < segments; ++i)
+            pageSize += bytes[at + HEADER + i];
+        if (pageSize > bytes.size() - at)
+            return;
+        std::memset(bytes.data() + at + 22, 0, 4);
+        uint32_t crc = 0;
+        for (size_t i = at; i < at + pageSize; ++i) {
+            crc ^= static_cast<uint32_t>(bytes[i]) << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = crc & 0x80000000u ? crc << 1 ^ 0x04c11db7u : crc << 1;
+        }
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+        at += pageSize;
+    }
+}
+
+// The names a sound input is loaded under as music: one for each format the music reader plays and
+// a neutral one. The mixer is told the format the engine recognised, so every name must give the
+// same outcome.
+const char* const MUSIC_NAMES[] = {"input.wav", "input.aiff", "input.ogg", "input.flac", "input.mp3", "input.mod",
+                                   "input.sound"};
+// The audio played after each load: about 300 ms of the device's output, 44100 Hz, 16-bit stereo.
+const long PLAYED_BYTES = 44100 * 4 * 3 / 10;
+const int PLAY_TIMEOUT_MS = 5000;  // a device that mixes nothing for this long is stuck
+
+// A sound file loaded as a bank's voice sample and as music under each of MUSIC_NAMES, and after
+// each load the sample and the music played through the mixer's own thread for PLAYED_BYTES: some
+// readers fail only once they decode. Neither reader throws for a file it cannot take: each logs an
+// error naming the file and why, which is the refusal here; the file counts as loaded when every
+// music load succeeded (a format played as music only is refused as a sample). The log's capture
+// stream is borrowed for the read (no test captures around a fuzz target's run).
+void readSound(FuzzOutcome& outcome, const std::string& folder, const uint8_t* input, size_t size)
+{
+    // Ogg pages whose checksums are wrong are refused before any reader sees them: the checksums of
+    // the pages an input begins with are made right, so that changes inside pages reach the readers.
+    std::vector<uint8_t> bytes(input, input + size);
+    withOggChecksumsRight(bytes);
+    const uint8_t* data = bytes.data();
     writeInput(folder + "input1.wav", data, size);
     std::ostringstream lines;
     Log* log = Log::getInstance();
-    const int errors = Log::getErrorCount();
     log->setCaptureStream(&lines);
+    const int errorsBefore = Log::getErrorCount();
     SoundEngine* engine = SoundEngine::getInstance();
+    MixerProbe probe;
     {
         SampleBank bank(engine);
         bank.loadSamples("input", "wav");
+        const int errors = Log::getErrorCount();
+        for (const char* name : MUSIC_NAMES) {
+            writeInput(folder + name, data, size);
+            const int before = Log::getErrorCount();
+            engine->load(name);
+            if (Log::getErrorCount() == before)
+                engine->play();
+            bank.play();
+            probe.reset();
+            if (!probe.waitForBytes(PLAYED_BYTES, PLAY_TIMEOUT_MS))
+                throw std::runtime_error("readSound: the mixer played nothing for " + std::to_string(PLAY_TIMEOUT_MS) +
+                                         " ms");
+        }
+        outcome.loaded = Log::getErrorCount() == errors;
+        Mix_HaltChannel(-1);
     }
-    engine->load(file);
+    Mix_HaltMusic();
     log->setCaptureStream(nullptr);
-    outcome.loaded = Log::getErrorCount() == errors;
-    if (!outcome.loaded)
+    if (Log::getErrorCount() != errorsBefore)
         outcome.refusal = lines.str();
 }
 
@@ -205,7 +266,7 @@ void readFontSet(FuzzOutcome& outcome, const std::string& path)
 
 const std::vector<std::string>& fuzzTargets()
 {
-    static const std::vector<std::string> targets = {"lwo", "3ds", "jpeg", "timeline", "scene", "fontset", "wav"};
+    static const std::vector<std::string> targets = {"lwo", "3ds", "jpeg", "timeline", "scene", "fontset", "sound"};
     return targets;
 }
 
@@ -215,7 +276,7 @@ std::string fuzzExtension(const std::string& target)
         return "." + target;
     if (target == "jpeg")
         return ".jpg";
-    if (target == "wav")
+    if (target == "sound")
         return ".wav";
     return ".xml";
 }
@@ -237,6 +298,9 @@ FuzzOutcome runFuzzTarget(const std::string& target, const uint8_t* data, size_t
     const std::string file = "input" + fuzzExtension(target);
     writeInput(folder + file, data, size);
     ResourceLoader::setResourcePath(folder);
+    // The audio device, opened at the sound engine's first use, keeps what it opened for the run.
+    if (target == "sound")
+        SoundEngine::getInstance();
     const int descriptors = openDescriptors();
 
     FuzzOutcome outcome;
@@ -250,8 +314,8 @@ FuzzOutcome runFuzzTarget(const std::string& target, const uint8_t* data, size_t
         readTimeline(outcome, file);
     else if (target == "scene")
         readScene(outcome, file);
-    else if (target == "wav")
-        readWav(outcome, folder, file, data, size);
+    else if (target == "sound")
+        readSound(outcome, folder, data, size);
     else if (target == "fontset")
         readFontSet(outcome, folder + file);  // font sets are named from the working folder
     else

@@ -11,13 +11,14 @@
 // alone, a scene that loads is drawn once (its first frame, in the current OpenGL context), and
 // the scene and all it holds are freed afterwards.
 struct FuzzOutcome {
-    bool loaded = false;   // the reader accepted the file
-    std::string refusal;   // the reader's own exception message when it did not
+    bool loaded = false;   // the reader accepted the file (sound: as music, under every name)
+    std::string refusal;   // the reader's own exception message when it did not (sound: the error
+                           // lines logged, the sample's refusal among them)
     bool released = true;  // no file descriptor was left open by the read
     bool drawn = false;    // the scene it loaded into drew its first frame (lwo, 3ds, scene, fontset)
 };
 
-// The targets: "lwo", "3ds", "jpeg", "timeline", "scene", "fontset", "wav".
+// The targets: "lwo", "3ds", "jpeg", "timeline", "scene", "fontset", "sound".
 const std::vector<std::string>& fuzzTargets();
 // The extension an input of the target is written with (".lwo", ".xml", ...).
 std::string fuzzExtension(const std::string& target);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -10,6 +12,10 @@
 #include "LwoWriter.h"
 #include "ThreeDSWriter.h"
 #include "WavWriter.h"
+#include "AiffWriter.h"
+#include "FlacWriter.h"
+#include "Mp3Writer.h"
+#include "VocWriter.h"
 
 std::string nestedMainChunks3ds(int levels)
 {
@@ -414,6 +420,245 @@ std::string patchedWav(size_t offset, uint32_t value, size_t width)
 }
 
 namespace {
+void putBigEndian(std::string& bytes, size_t offset, uint64_t value, size_t width)
+{
+    if (offset + width > bytes.size())
+        throw std::runtime_error("putBigEndian: offset past the file");
+    for (size_t i = 0; i < width; ++i)
+        bytes[offset + width - 1 - i] = static_cast<char>(value >> (8 * i) & 0xff);
+}
+
+void putLittleEndian(std::string& bytes, size_t offset, uint64_t value, size_t width)
+{
+    if (offset + width > bytes.size())
+        throw std::runtime_error("putLittleEndian: offset past the file");
+    for (size_t i = 0; i < width; ++i)
+        bytes[offset + i] = static_cast<char>(value >> (8 * i) & 0xff);
+}
+
+// Offsets within an Ogg page.
+const size_t OGG_TYPE = 5;
+const size_t OGG_SERIAL = 14;
+const size_t OGG_CHECKSUM = 22;
+const size_t OGG_SEGMENTS = 26;
+const size_t OGG_HEADER = 27;
+const char OGG_ENDS_STREAM = 0x04;
+
+// The size of the Ogg page at offset, header and body.
+size_t oggPageSize(const std::string& bytes, size_t at)
+{
+    if (bytes.compare(at, 4, "OggS") != 0 || at + OGG_HEADER > bytes.size())
+        throw std::runtime_error("oggPageSize: no Ogg page at byte " + std::to_string(at));
+    const size_t segments = static_cast<unsigned char>(bytes[at + OGG_SEGMENTS]);
+    size_t size = OGG_HEADER + segments;
+    for (size_t i = 0; i < segments; ++i)
+        size += static_cast<unsigned char>(bytes[at + OGG_HEADER + i]);
+    return size;
+}
+
+// Sets the checksum of the Ogg page at offset: CRC-32 of polynomial 0x04c11db7, not reflected,
+// over the page with its checksum field zero.
+void setOggChecksum(std::string& bytes, size_t at)
+{
+    const size_t size = oggPageSize(bytes, at);
+    putLittleEndian(bytes, at + OGG_CHECKSUM, 0, 4);
+    uint32_t crc = 0;
+    for (size_t i = at; i < at + size; ++i) {
+        crc ^= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? crc << 1 ^ 0x04c11db7u : crc << 1;
+    }
+    putLittleEndian(bytes, at + OGG_CHECKSUM, crc, 4);
+}
+
+// The offsets of the pages of an Ogg file, one after the other.
+std::vector<size_t> oggPages(const std::string& bytes)
+{
+    std::vector<size_t> pages;
+    for (size_t at = 0; at < bytes.size(); at += oggPageSize(bytes, at))
+        pages.push_back(at);
+    return pages;
+}
+}
+
+std::string smallOgg()
+{
+    const std::string path = std::string(KELVO_SOURCE_DIR) + "/show/intro/intro1.ogg";
+    std::ifstream in(path, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (whole.empty())
+        throw std::runtime_error("smallOgg: cannot read " + path);
+    // The header pages and the first audio pages, up to about 6 KB; the last one kept ends the
+    // stream.
+    std::string bytes;
+    size_t last = 0;
+    for (size_t at : oggPages(whole)) {
+        const size_t size = oggPageSize(whole, at);
+        if (bytes.size() > 6000)
+            break;
+        last = bytes.size();
+        bytes += whole.substr(at, size);
+    }
+    bytes[last + OGG_TYPE] = static_cast<char>(bytes[last + OGG_TYPE] | OGG_ENDS_STREAM);
+    setOggChecksum(bytes, last);
+    return bytes;
+}
+
+std::string patchedOgg(const std::string& ogg, size_t page, size_t offset, uint32_t value, size_t width)
+{
+    std::string bytes = ogg;
+    const std::vector<size_t> pages = oggPages(bytes);
+    if (page >= pages.size())
+        throw std::runtime_error("patchedOgg: no page " + std::to_string(page));
+    const size_t at = pages[page];
+    putLittleEndian(bytes, at + offset, value, width);
+    setOggChecksum(bytes, at);
+    return bytes;
+}
+
+std::string chainedOgg(const std::string& first, const std::string& second)
+{
+    std::string bytes = first;
+    std::string next = second;
+    for (size_t at : oggPages(next)) {
+        putLittleEndian(next, at + OGG_SERIAL, 0x5eca1d, 4);
+        setOggChecksum(next, at);
+    }
+    return bytes + next;
+}
+
+std::string oggChain(int streams)
+{
+    const std::string one = smallOgg();
+    const std::vector<size_t> pages = oggPages(one);
+    std::string bytes;
+    for (int stream = 0; stream < streams; ++stream) {
+        std::string next = one;
+        for (size_t at : pages) {
+            putLittleEndian(next, at + OGG_SERIAL, 0x10000 + static_cast<uint32_t>(stream), 4);
+            setOggChecksum(next, at);
+        }
+        bytes += next;
+    }
+    return bytes;
+}
+
+std::string midiFile(int notes)
+{
+    std::string track;
+    for (int i = 0; i < notes; ++i)
+        track += std::string("\x00\x90\x3c\x40", 4);
+    for (int i = 0; i < notes; ++i)
+        track += std::string(i == 0 ? "\x60\x80\x3c\x40" : "\x00\x80\x3c\x40", 4);
+    track += std::string("\x00\xff\x2f\x00", 4);
+    std::string bytes("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\0", 22);
+    putBigEndian(bytes, 18, track.size(), 4);
+    return bytes + track;
+}
+
+std::string trackerModule(const std::string& kind)
+{
+    std::string bytes;
+    if (kind == "MOD") {
+        // A title, 31 sample headers (the first of 32 words of a square wave), one order, the tag,
+        // one pattern whose first row plays the sample, then the sample.
+        bytes.assign(20, 'm');
+        for (int sample = 0; sample < 31; ++sample) {
+            std::string header(30, '\0');
+            if (sample == 0) {
+                putBigEndian(header, 22, 32, 2);  // length in words
+                header[25] = 64;                  // volume
+            }
+            putBigEndian(header, 28, 1, 2);  // no loop
+            bytes += header;
+        }
+        bytes += std::string("\x01\x7f", 2) + std::string(128, '\0') + "M.K.";
+        std::string pattern(1024, '\0');
+        pattern[0] = 0x01;  // sample 1, period 428
+        pattern[1] = static_cast<char>(0xac);
+        pattern[2] = 0x10;
+        bytes += pattern;
+        for (int i = 0; i < 64; ++i)
+            bytes.push_back(static_cast<char>(i % 16 < 8 ? 60 : -60));
+    } else if (kind == "XM") {
+        bytes = "Extended Module: " + std::string(20, 'x') + "\x1a" + std::string(20, ' ');
+        std::string header(2 + 4 + 16 + 256, '\0');
+        putLittleEndian(header, 0, 0x0104, 2);
+        putLittleEndian(header, 2, 276, 4);
+        putLittleEndian(header, 6, 1, 2);    // song length
+        putLittleEndian(header, 10, 4, 2);   // channels
+        putLittleEndian(header, 12, 1, 2);   // patterns
+        putLittleEndian(header, 16, 1, 2);   // linear frequencies
+        putLittleEndian(header, 18, 6, 2);   // tempo
+        putLittleEndian(header, 20, 125, 2); // beats a minute
+        bytes += header;
+        std::string pattern(9, '\0');
+        putLittleEndian(pattern, 0, 9, 4);
+        putLittleEndian(pattern, 5, 64, 2);  // rows, none of them packed
+        bytes += pattern + std::string(16, '\0');  // the reader wants bytes after the pattern
+    } else if (kind == "S3M") {
+        bytes.assign(0x60, '\0');
+        bytes.replace(0, 4, "s3m ");
+        bytes[28] = 0x1a;
+        bytes[29] = 16;
+        putLittleEndian(bytes, 32, 2, 2);  // orders
+        putLittleEndian(bytes, 36, 1, 2);  // patterns
+        putLittleEndian(bytes, 40, 0x1320, 2);
+        putLittleEndian(bytes, 42, 2, 2);
+        bytes.replace(44, 4, "SCRM");
+        bytes[48] = 64;
+        bytes[49] = 6;
+        bytes[50] = 125;
+        bytes[51] = static_cast<char>(0xb0);
+        for (int channel = 0; channel < 32; ++channel)
+            bytes[64 + channel] = static_cast<char>(channel < 4 ? channel : 255);
+        bytes += std::string("\x00\xff", 2);
+        bytes += std::string("\x07\x00", 2);  // the pattern at paragraph 7
+        bytes.resize(112, '\0');
+        std::string pattern(66, '\0');
+        putLittleEndian(pattern, 0, 66, 2);
+        bytes += pattern;
+    } else if (kind == "IT") {
+        bytes.assign(0xc0, '\0');
+        bytes.replace(0, 4, "IMPM");
+        putLittleEndian(bytes, 0x20, 2, 2);  // orders
+        putLittleEndian(bytes, 0x26, 1, 2);  // patterns
+        putLittleEndian(bytes, 0x28, 0x0214, 2);
+        putLittleEndian(bytes, 0x2a, 0x0214, 2);
+        putLittleEndian(bytes, 0x2c, 1, 2);
+        bytes[0x30] = static_cast<char>(128);
+        bytes[0x31] = 48;
+        bytes[0x32] = 6;
+        bytes[0x33] = 125;
+        bytes[0x34] = static_cast<char>(128);
+        for (int channel = 0; channel < 64; ++channel) {
+            bytes[0x40 + channel] = 32;
+            bytes[0x80 + channel] = 64;
+        }
+        bytes += std::string("\x00\xff", 2);
+        std::string offset(4, '\0');
+        putLittleEndian(offset, 0, 0xc6, 4);
+        bytes += offset;
+        std::string pattern(8 + 64, '\0');
+        putLittleEndian(pattern, 0, 64, 2);
+        putLittleEndian(pattern, 2, 64, 2);
+        bytes += pattern;
+    } else {
+        throw std::invalid_argument("trackerModule: no kind " + kind);
+    }
+    return bytes;
+}
+
+std::string patchedSound(std::string bytes, size_t offset, uint64_t value, size_t width, bool bigEndian)
+{
+    if (bigEndian)
+        putBigEndian(bytes, offset, value, width);
+    else
+        putLittleEndian(bytes, offset, value, width);
+    return bytes;
+}
+
+namespace {
 // Offsets of the fields of wavFile's header.
 const size_t WAV_FORMAT_SIZE = 16;
 const size_t WAV_FORMAT_TAG = 20;
@@ -424,6 +669,31 @@ const size_t WAV_DATA_ID = 36;
 const size_t WAV_DATA_SIZE = 40;
 
 std::string wavPrefix(size_t length) { return patchedWav(0, 'R', 1).substr(0, length); }
+
+// A tenth of a second of a square wave at rate, mono.
+std::vector<int16_t> tenth(int rate, int channels = 1) { return squareWave(rate / 10, channels, 3000, 50); }
+std::string aiff(int rate) { return aiffFile(rate, 1, tenth(22050)); }
+std::string patchedAiff(size_t offset, uint64_t value, size_t width)
+{
+    return patchedSound(aiff(22050), offset, value, width, true);
+}
+// The Vorbis identification header's fields on an Ogg file's first page, from the page's start.
+const size_t VORBIS_VERSION = 28 + 7;
+const size_t VORBIS_CHANNELS = 28 + 11;
+const size_t VORBIS_RATE = 28 + 12;
+std::string oggPatched(size_t offset, uint32_t value, size_t width) { return patchedOgg(smallOgg(), 0, offset, value, width); }
+std::string flac(int rate, int channels, int bits) { return flacFile(rate, channels, bits, tenth(rate, channels)); }
+// A 16-bit stereo FLAC file whose STREAMINFO says rate, channels and bits instead.
+std::string flacInfo(uint32_t rate, uint32_t channels, uint32_t bits)
+{
+    const uint64_t frames = 2205;
+    return patchedSound(flac(22050, 2, 16), flacField::RATE,
+                        uint64_t(rate) << 44 | uint64_t(channels - 1) << 41 | uint64_t(bits - 1) << 36 | frames, 8, true);
+}
+const MpegFrameSpec MPEG2_LAYER3_MONO{2, 3, 32, 22050, true};
+const MpegFrameSpec MPEG1_LAYER1_STEREO{1, 1, 192, 48000, false};
+const MpegFrameSpec MPEG1_LAYER3_STEREO{1, 3, 128, 44100, false};
+std::vector<uint8_t> vocSamples(size_t count) { return std::vector<uint8_t>(count, 0x80); }
 
 std::string nested3ds() { return nestedMainChunks3ds(20000); }
 std::string chainedNodes() { return chainedNodes3ds(60000); }
@@ -465,34 +735,34 @@ std::string shortProgressive() { return shortDataJpeg(8192, 8192, true); }
 const std::vector<HostileFile>& hostileFiles()
 {
     static const std::vector<HostileFile> files = {
-        {"wav", "zero-channels.wav", "the header says 0 channels", [] { return patchedWav(WAV_CHANNELS, 0, 2); }},
-        {"wav", "three-channels.wav", "the header says 3 channels", [] { return patchedWav(WAV_CHANNELS, 3, 2); }},
-        {"wav", "zero-hertz.wav", "the header says 0 Hz", [] { return patchedWav(WAV_RATE, 0, 4); }},
-        {"wav", "one-hertz.wav", "the header says 1 Hz", [] { return patchedWav(WAV_RATE, 1, 4); }},
-        {"wav", "too-slow.wav", "the header says 3999 Hz", [] { return patchedWav(WAV_RATE, 3999, 4); }},
-        {"wav", "too-fast.wav", "the header says 192001 Hz", [] { return patchedWav(WAV_RATE, 192001, 4); }},
-        {"wav", "24-bits.wav", "the header says 24 bits a sample", [] { return patchedWav(WAV_BITS, 24, 2); }},
-        {"wav", "32-bits.wav", "the header says 32 bits a sample", [] { return patchedWav(WAV_BITS, 32, 2); }},
-        {"wav", "float-samples.wav", "the format tag is 3, not 1 (PCM)", [] { return patchedWav(WAV_FORMAT_TAG, 3, 2); }},
-        {"wav", "adpcm-samples.wav", "the format tag is 2, not 1 (PCM)", [] { return patchedWav(WAV_FORMAT_TAG, 2, 2); }},
-        {"wav", "short-format-chunk.wav", "the format chunk holds 14 bytes, fewer than the 16 of its fields",
+        {"sound", "zero-channels.wav", "the header says 0 channels", [] { return patchedWav(WAV_CHANNELS, 0, 2); }},
+        {"sound", "three-channels.wav", "the header says 3 channels", [] { return patchedWav(WAV_CHANNELS, 3, 2); }},
+        {"sound", "zero-hertz.wav", "the header says 0 Hz", [] { return patchedWav(WAV_RATE, 0, 4); }},
+        {"sound", "one-hertz.wav", "the header says 1 Hz", [] { return patchedWav(WAV_RATE, 1, 4); }},
+        {"sound", "too-slow.wav", "the header says 3999 Hz", [] { return patchedWav(WAV_RATE, 3999, 4); }},
+        {"sound", "too-fast.wav", "the header says 192001 Hz", [] { return patchedWav(WAV_RATE, 192001, 4); }},
+        {"sound", "24-bits.wav", "the header says 24 bits a sample", [] { return patchedWav(WAV_BITS, 24, 2); }},
+        {"sound", "32-bits.wav", "the header says 32 bits a sample", [] { return patchedWav(WAV_BITS, 32, 2); }},
+        {"sound", "float-samples.wav", "the format tag is 3, not 1 (PCM)", [] { return patchedWav(WAV_FORMAT_TAG, 3, 2); }},
+        {"sound", "adpcm-samples.wav", "the format tag is 2, not 1 (PCM)", [] { return patchedWav(WAV_FORMAT_TAG, 2, 2); }},
+        {"sound", "short-format-chunk.wav", "the format chunk holds 14 bytes, fewer than the 16 of its fields",
          [] { return patchedWav(WAV_FORMAT_SIZE, 14, 4); }},
-        {"wav", "truncated-format-chunk.wav", "the \"fmt \" chunk at byte 12 declares 16 bytes, but only 10 follow",
+        {"sound", "truncated-format-chunk.wav", "the \"fmt \" chunk at byte 12 declares 16 bytes, but only 10 follow",
          [] { return wavPrefix(30); }},
-        {"wav", "format-chunk-past-the-end.wav", "the \"fmt \" chunk at byte 12 declares 4294967295 bytes",
+        {"sound", "format-chunk-past-the-end.wav", "the \"fmt \" chunk at byte 12 declares 4294967295 bytes",
          [] { return patchedWav(WAV_FORMAT_SIZE, 0xffffffff, 4); }},
-        {"wav", "no-data-chunk.wav", "there is no data chunk", [] { return wavPrefix(WAV_DATA_ID); }},
-        {"wav", "cut-chunk-header.wav", "the chunk header at byte 36 is cut short", [] { return wavPrefix(WAV_DATA_ID + 6); }},
-        {"wav", "riff-header-only.wav", "the RIFF header is cut short at 10 bytes", [] { return wavPrefix(10); }},
-        {"wav", "data-before-format.wav", "the data chunk comes before any format chunk",
+        {"sound", "no-data-chunk.wav", "there is no data chunk", [] { return wavPrefix(WAV_DATA_ID); }},
+        {"sound", "cut-chunk-header.wav", "the chunk header at byte 36 is cut short", [] { return wavPrefix(WAV_DATA_ID + 6); }},
+        {"sound", "riff-header-only.wav", "the RIFF header is cut short at 10 bytes", [] { return wavPrefix(10); }},
+        {"sound", "data-before-format.wav", "the data chunk comes before any format chunk",
          [] { return std::string("RIFF\x10\0\0\0WAVEdata\x04\0\0\0\0\0\0\0", 24); }},
         // "WAVE" straight after "RIFF", which SDL's reader takes as a header without a size, then a
         // format chunk that declares 3.9 GB.
-        {"wav", "wave-after-riff.wav", "the \"fmt \" chunk at byte 8 declares 3886371344 bytes, but only 12 follow",
+        {"sound", "wave-after-riff.wav", "the \"fmt \" chunk at byte 8 declares 3886371344 bytes, but only 12 follow",
          [] { return std::string("RIFFWAVEfmt \x10\x52\xa5\xe7G\xff\x7f\0\0\0\0\0\x01\0\0\0", 28); }},
         // A chunk of another kind before the format chunk: the mixer's music reader freed its buffer
         // twice for it.
-        {"wav", "chunk-before-format.wav",
+        {"sound", "chunk-before-format.wav",
          "the \"JUNK\" chunk at byte 12 comes before the format chunk, where only \"LIST\" and \"fact\" chunks are read",
          [] {
              std::string file = patchedWav(0, 'R', 1);
@@ -501,8 +771,101 @@ const std::vector<HostileFile>& hostileFiles()
          }},
         // A claim of 400 MB of samples over the 128 bytes there are.
         // The mixer is told of the 128 there are: the file loads, and nothing is allocated for the rest.
-        {"wav", "huge-data-claim.wav", "",
+        {"sound", "huge-data-claim.wav", "",
          [] { return patchedWav(WAV_DATA_SIZE, 400u << 20, 4); }},
+        {"sound", "riff-of-another-form.wav", "the file is a RIFF file of form \"AVI \", which is not played; ",
+         [] { return patchedSound(patchedWav(0, 'R', 1), 8, 0x20495641, 4, false); }},
+        {"sound", "plain.aiff", "", [] { return aiff(22050); }},
+        {"sound", "twenty-hertz.aiff", "the COMM chunk says 20 Hz; 4000 to 192000 Hz are played",
+         [] { return aiffFile(20, 1, squareWave(8, 1, 3000)); }},
+        {"sound", "two-hertz.aiff", "the COMM chunk says 2 Hz", [] { return aiff(2); }},
+        {"sound", "800-megahertz.aiff", "the COMM chunk says 800000000 Hz", [] { return aiff(800000000); }},
+        {"sound", "zero-channels.aiff", "the COMM chunk says 0 channels", [] { return patchedAiff(aiffField::CHANNELS, 0, 2); }},
+        {"sound", "three-channels.aiff", "the COMM chunk says 3 channels", [] { return patchedAiff(aiffField::CHANNELS, 3, 2); }},
+        {"sound", "24-bits.aiff", "the COMM chunk says 24 bits a sample", [] { return patchedAiff(aiffField::BITS, 24, 2); }},
+        // A claim of 0x3fffffff stereo frames over the 2205 there are: the mixer is told of those.
+        {"sound", "huge-frame-claim.aiff", "",
+         [] { return patchedSound(aiffFile(22050, 2, tenth(22050, 2)), aiffField::FRAMES, 0x3fffffff, 4, true); }},
+        {"sound", "short-comm.aiff", "the COMM chunk holds 16 bytes, fewer than the 18 of its fields",
+         [] { return patchedAiff(aiffField::COMMON_SIZE, 16, 4); }},
+        {"sound", "samples-past-the-end.aiff", "the SSND chunk's samples start 4294967280 bytes after its header",
+         [] { return patchedAiff(aiffField::SOUND_OFFSET, 0xfffffff0u, 4); }},
+        {"sound", "no-ssnd.aiff", "there is no SSND chunk", [] { return aiff(22050).substr(0, 38); }},
+        {"sound", "8svx.aiff", "the file is an IFF file of form \"8SVX\", which is not played",
+         [] { return patchedSound(aiff(22050), 8, 0x38535658, 4, true); }},
+        {"sound", "zero-channels.voc", "the file is a Creative VOC file, which is not played; ",
+         [] { return vocFileOfRate(22050, 8, 0, vocSamples(16)); }},
+        {"sound", "twenty-hertz.voc", "the file is a Creative VOC file, which is not played",
+         [] { return vocFileOfRate(20, 8, 1, vocSamples(16)); }},
+        {"sound", "plain.voc", "the file is a Creative VOC file, which is not played", [] { return vocFile(210, vocSamples(2000)); }},
+        {"sound", "small.ogg", "", smallOgg},
+        {"sound", "one-hertz.ogg", "the stream that begins on the Ogg page at byte 0 says 1 Hz; 4000 to 192000 Hz are played",
+         [] { return oggPatched(VORBIS_RATE, 1, 4); }},
+        {"sound", "twenty-hertz.ogg", "the stream that begins on the Ogg page at byte 0 says 20 Hz", [] { return oggPatched(VORBIS_RATE, 20, 4); }},
+        {"sound", "two-gigahertz.ogg", "the stream that begins on the Ogg page at byte 0 says 2000000000 Hz", [] { return oggPatched(VORBIS_RATE, 2000000000, 4); }},
+        {"sound", "zero-channels.ogg", "the stream that begins on the Ogg page at byte 0 says 0 channels", [] { return oggPatched(VORBIS_CHANNELS, 0, 1); }},
+        {"sound", "three-channels.ogg", "the stream that begins on the Ogg page at byte 0 says 3 channels", [] { return oggPatched(VORBIS_CHANNELS, 3, 1); }},
+        {"sound", "vorbis-version-1.ogg", "the Vorbis identification header on the Ogg page at byte 0 is of version 1, not 0",
+         [] { return oggPatched(VORBIS_VERSION, 1, 4); }},
+        {"sound", "not-vorbis.ogg", "the first stream (the Ogg page at byte 0) is not Vorbis",
+         [] { return oggPatched(28 + 1, 'V', 1); }},
+        {"sound", "chained.ogg", "", [] { return chainedOgg(smallOgg(), smallOgg()); }},
+        {"sound", "identification-only.ogg", "the stream that begins on the Ogg page at byte 0 ends before its three headers",
+         [] { return smallOgg().substr(0, 58); }},
+        {"sound", "chained-rate-change.ogg",
+         "the stream that begins on the Ogg page at byte 8160 is of 2 channels at 48000 Hz, the first of 2 at 44100 Hz",
+         [] { return chainedOgg(smallOgg(), oggPatched(VORBIS_RATE, 48000, 4)); }},
+        {"sound", "chained-channel-change.ogg",
+         "the stream that begins on the Ogg page at byte 8160 is of 1 channels at 44100 Hz, the first of 2 at 44100 Hz",
+         [] { return chainedOgg(smallOgg(), oggPatched(VORBIS_CHANNELS, 1, 1)); }},
+        {"sound", "chained-one-hertz.ogg", "the stream that begins on the Ogg page at byte 8160 says 1 Hz",
+         [] { return chainedOgg(smallOgg(), oggPatched(VORBIS_RATE, 1, 4)); }},
+        {"sound", "stereo.flac", "", [] { return flac(44100, 2, 16); }},
+        {"sound", "mono-8-bits.flac", "the STREAMINFO block says 1 channels of 8 bits; FLAC files play in 16-bit stereo only",
+         [] { return flac(22050, 1, 8); }},
+        {"sound", "cut-last-frame.flac", "the frame at byte 8322 is cut short",
+         [] { const std::string file = flac(22050, 2, 16); return file.substr(0, file.size() - 100); }},
+        // A sample changed under the frame's checksum: the decoder passed the frame over, and the
+        // mixer's sample reader then wrote the next one through a pointer it never set.
+        {"sound", "frame-checksum.flac", "the frame at byte 42 fails its checksum",
+         [] { return patchedSound(flac(44100, 2, 16), 1000, 0x1234, 2, true); }},
+        {"sound", "more-frames-than-counted.flac", "the frames hold more than the 100 sample frames STREAMINFO counts",
+         [] { return patchedSound(flac(44100, 2, 16), flacField::RATE + 4, 100, 4, true); }},
+        {"sound", "mono.flac", "the STREAMINFO block says 1 channels of 16 bits", [] { return flac(22050, 1, 16); }},
+        {"sound", "twenty-hertz.flac", "the STREAMINFO block says 20 Hz", [] { return flacInfo(20, 2, 16); }},
+        {"sound", "three-channels.flac", "the STREAMINFO block says 3 channels", [] { return flacInfo(22050, 3, 16); }},
+        {"sound", "24-bits.flac", "the STREAMINFO block says 24 bits a sample", [] { return flacInfo(22050, 2, 24); }},
+        {"sound", "metadata-past-the-end.flac", "the metadata block at byte 4 declares 16777215 bytes",
+         [] { return patchedSound(flac(22050, 2, 16), 5, 0xffffff, 3, true); }},
+        // Frames of a mono 8-bit stream after those of a stereo 16-bit one: the mixer's sample reader
+        // lost memory on them.
+        {"sound", "frames-change.flac", "the frame at byte 17880 says another number of channels than the stream",
+         [] { return flac(44100, 2, 16) + flac(22050, 1, 8).substr(flacField::FIRST_FRAME); }},
+        {"sound", "layer3-mono.mp3", "",
+         [] { return mpegFrames(MPEG2_LAYER3_MONO, 40); }},
+        {"sound", "layer1-stereo.mp3", "", [] { return mpegFrames(MPEG1_LAYER1_STEREO, 40); }},
+        {"sound", "layer3-stereo.mp3", "", [] { return mpegFrames(MPEG1_LAYER3_STEREO, 40); }},
+        // Each frame valid alone: MPEG-2 Layer III at 22 kHz in mono, then MPEG-1 Layer I at 48 kHz in
+        // stereo.
+        {"sound", "frames-change.mp3",
+         "the frame at byte 2080 is MPEG-1 Layer I at 48000 Hz in stereo, the first MPEG-2 Layer III at 22050 Hz in mono",
+         [] { return mpegFrames(MPEG2_LAYER3_MONO, 20) + mpegFrames(MPEG1_LAYER1_STEREO, 20); }},
+        {"sound", "tagged.mp3", "", [] { return id3v2Tag(300) + mpegFrames(MPEG1_LAYER3_STEREO, 20) + "TAG" + std::string(125, ' '); }},
+        {"sound", "tag-past-the-end.mp3", "the ID3 tag declares",
+         [] { return patchedSound(id3v2Tag(30) + mpegFrames(MPEG1_LAYER3_STEREO, 4), 8, 0x7f7f, 2, true); }},
+        {"sound", "cut-last-frame.mp3", "",
+         [] { const std::string frames = mpegFrames(MPEG1_LAYER3_STEREO, 20); return frames.substr(0, frames.size() - 100); }},
+        {"sound", "junk-between-frames.mp3", "the bytes at 2085 are no MPEG audio frame header",
+         [] { return mpegFrames(MPEG1_LAYER3_STEREO, 5) + "junk" + mpegFrames(MPEG1_LAYER3_STEREO, 5); }},
+        {"sound", "short.mid", "the file is a MIDI file, which is not played; ",
+         [] { return midiFile(1); }},
+        {"sound", "many-notes.mid", "the file is a MIDI file, which is not played", [] { return midiFile(100000); }},
+        {"sound", "plain.mod", "the file is a tracker module (MOD), which is not played; ", [] { return trackerModule("MOD"); }},
+        {"sound", "plain.xm", "the file is a tracker module (XM), which is not played; ", [] { return trackerModule("XM"); }},
+        {"sound", "plain.s3m", "the file is a tracker module (S3M), which is not played; ", [] { return trackerModule("S3M"); }},
+        {"sound", "plain.it", "the file is a tracker module (IT), which is not played; ", [] { return trackerModule("IT"); }},
+        {"sound", "text.txt", "the file is of no sound format the engine knows; ",
+         [] { return std::string("these words are no sound\n"); }},
         {"3ds", "nested-main-chunks.3ds", "levels of nested chunks", nested3ds},
         {"3ds", "chained-nodes.3ds", "would hold more than 128 keyframers", chainedNodes},
         {"3ds", "shared-point-faces.3ds", "", sharedPointFaces},

@@ -82,4 +82,23 @@ std::string shortDataJpeg(int width, int height, bool progressive);
 // little-endian.
 std::string patchedWav(size_t offset, uint32_t value, size_t width);
 
+// The first pages of the bundled show's Ogg Vorbis music (about 6 KB), the last of them ending the
+// stream, every page's checksum right.
+std::string smallOgg();
+// ogg with the width bytes at offset of its page-th page replaced by value, little-endian, and that
+// page's checksum made right again.
+std::string patchedOgg(const std::string& ogg, size_t page, size_t offset, uint32_t value, size_t width);
+// first, then second as a stream of another serial number: a chained Ogg file.
+std::string chainedOgg(const std::string& first, const std::string& second);
+// streams copies of smallOgg one after another, each of its own serial number.
+std::string oggChain(int streams);
+// A standard MIDI file of one track that starts notes notes at time 0 and ends them a beat later;
+// 34 bytes for one note.
+std::string midiFile(int notes);
+// A small file the engine recognises as a tracker module of the kind ("MOD", "XM", "S3M", "IT"):
+// one pattern, the MOD's playing a short square wave (a module the mixer's reader loads).
+std::string trackerModule(const std::string& kind);
+// bytes with the width bytes at offset replaced by value, in the given byte order.
+std::string patchedSound(std::string bytes, size_t offset, uint64_t value, size_t width, bool bigEndian);
+
 #endif
