@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <vector>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
@@ -23,6 +24,12 @@ JPEGLoaderException::JPEGLoaderException(const std::string& message)
 }
 
 namespace {
+// The scans of a file and the 8 × 8 blocks they cover in all.
+struct ScanWork {
+    int scans;
+    uint64_t blocks;
+};
+
 // Handed to the library as its error manager: the standard manager first, so the library sees an
 // ordinary one, then where a fatal error jumps to and the text it leaves behind.
 struct JPEGErrorManager {
@@ -31,6 +38,7 @@ struct JPEGErrorManager {
     char message[JMSG_LENGTH_MAX];
     const std::atomic<bool>* stop;  // set by whoever no longer needs the picture; null: never
     bool stopped;                   // the decode ended because stop was set
+    ScanWork work;                  // the scans the library has begun, and their blocks
 };
 
 // Rows asked of the library at a time: the most a group of blocks makes (two blocks of 8 rows
@@ -40,6 +48,13 @@ const JDIMENSION ROWS_PER_READ = 16;
 // Scans a progressive file may have, as TurboJPEG allows. Each scan walks every block of the
 // image again, so a file of thousands of tiny scans would take many seconds to decode.
 const int MAXIMUM_SCANS = 500;
+// Blocks of 8 × 8 pixels all the scans of a file may cover together: about twenty passes over the
+// largest colour picture taken (maximumPixels, its colour kept at half resolution), where real
+// progressive files have 6 to 20 scans.
+const uint64_t MAXIMUM_SCANNED_BLOCKS = uint64_t{1} << 25;
+
+ScanWork countScanWork(const std::vector<unsigned char>& bytes);
+bool refuseScanWork(const ScanWork& work, char (&text)[JMSG_LENGTH_MAX]);
 
 // Replaces the library's error_exit, which would end the process. Never returns to the library.
 void jpegErrorExit(j_common_ptr info)
@@ -62,8 +77,9 @@ void jpegOutputMessage(j_common_ptr info)
     }
 }
 
-// Called by the library as it reads, at least once for every group of rows; stops a file with
-// more scans than the limit, and a decode whose picture is no longer wanted.
+// Called by the library as it reads, at least once for every group of rows; stops a file whose
+// scans, as the library reads them, go beyond the limits, and a decode whose picture is no longer
+// wanted.
 void jpegProgress(j_common_ptr info)
 {
     if (!info->is_decompressor)
@@ -73,10 +89,16 @@ void jpegProgress(j_common_ptr info)
         errors->stopped = true;
         std::longjmp(errors->jumpTarget, 1);
     }
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= MAXIMUM_SCANS)
+    const jpeg_decompress_struct* decompressor = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompressor->input_scan_number == errors->work.scans)
         return;
-    std::snprintf(errors->message, sizeof errors->message, "too many scans, more than %d", MAXIMUM_SCANS);
-    std::longjmp(errors->jumpTarget, 1);
+    // A scan begun since the last call.
+    errors->work.scans = decompressor->input_scan_number;
+    for (int c = 0; c < decompressor->comps_in_scan; ++c)
+        errors->work.blocks += static_cast<uint64_t>(decompressor->cur_comp_info[c]->width_in_blocks) *
+                               decompressor->cur_comp_info[c]->height_in_blocks;
+    if (refuseScanWork(errors->work, errors->message))
+        std::longjmp(errors->jumpTarget, 1);
 }
 
 // Fewest bits of Huffman-coded data that one 8 × 8 block of a complete file takes: in a
@@ -154,6 +176,10 @@ DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, 
         jpeg_destroy_decompress(&state->info);
         return tooShort;
     }
+    if (refuseScanWork(countScanWork(file), state->error.message)) {
+        jpeg_destroy_decompress(&state->info);
+        return libraryError;
+    }
 
     jpeg_start_decompress(&state->info);
     state->width = state->info.output_width;
@@ -193,14 +219,53 @@ DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, 
     return decoded;
 }
 
-// The scans of the file, counted from its markers without decoding: each start-of-scan segment
-// and the entropy-coded data after it, up to the end-of-image marker. A file of more scans than
-// the limit is refused before the library spends seconds on them; the progress monitor above
-// stops the library itself should its reading of a damaged file differ.
-int countScans(const std::vector<unsigned char>& bytes)
+bool isFrameHeader(unsigned char marker)
 {
+    // Start-of-frame markers: 0xC0 to 0xCF but for the Huffman and arithmetic table markers and
+    // the reserved one.
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// The 8 × 8 blocks of each component of the frame whose header's contents lie in bytes from
+// segment to end, by component id, sized as the library sizes them: a component sampled at h of
+// the largest horizontal factor spans width × h / largest pixels across, rounded up.
+std::map<int, uint64_t> frameComponentBlocks(const std::vector<unsigned char>& bytes, size_t segment, size_t end)
+{
+    std::map<int, uint64_t> blocks;
+    if (segment + 6 > end)
+        return blocks;
+    const uint64_t height = static_cast<uint64_t>(bytes[segment + 1]) << 8 | bytes[segment + 2];
+    const uint64_t width = static_cast<uint64_t>(bytes[segment + 3]) << 8 | bytes[segment + 4];
+    const size_t count = bytes[segment + 5];
+    const size_t first = segment + 6;
+    if (first + 3 * count > end)
+        return blocks;
+    uint64_t largestH = 1;
+    uint64_t largestV = 1;
+    for (size_t c = 0; c < count; ++c) {
+        largestH = std::max<uint64_t>(largestH, bytes[first + 3 * c + 1] >> 4);
+        largestV = std::max<uint64_t>(largestV, bytes[first + 3 * c + 1] & 0x0F);
+    }
+    for (size_t c = 0; c < count; ++c) {
+        const uint64_t h = bytes[first + 3 * c + 1] >> 4;
+        const uint64_t v = bytes[first + 3 * c + 1] & 0x0F;
+        blocks[bytes[first + 3 * c]] = (width * h + 8 * largestH - 1) / (8 * largestH) *
+                                       ((height * v + 8 * largestV - 1) / (8 * largestV));
+    }
+    return blocks;
+}
+
+// What decoding the file costs, counted from its markers without decoding: its scans (each
+// start-of-scan segment and the entropy-coded data after it, up to the end-of-image marker) and
+// the 8 × 8 blocks they cover, each scan those of the components it names. Every scan walks its
+// blocks again, so a file of many scans over a large picture is refused before the library spends
+// seconds on it; the progress monitor above stops the library itself should its reading of a
+// damaged file differ.
+ScanWork countScanWork(const std::vector<unsigned char>& bytes)
+{
+    ScanWork work{};
+    std::map<int, uint64_t> componentBlocks;  // of each component of the frame, by its id
     const size_t size = bytes.size();
-    int scans = 0;
     size_t at = 2;  // past the start-of-image marker
     while (at + 1 < size) {
         if (bytes[at] != 0xFF) {
@@ -221,16 +286,43 @@ int countScans(const std::vector<unsigned char>& bytes)
         if (at + 3 >= size)
             break;
         const size_t length = static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        const size_t segment = at + 4;  // the segment's contents after its length
+        const size_t end = std::min(size, at + 2 + length);
         at += 2 + length;
+        if (isFrameHeader(marker))
+            componentBlocks = frameComponentBlocks(bytes, segment, end);
         if (marker != 0xDA)
             continue;
-        ++scans;
+        ++work.scans;
+        if (segment < end)
+            for (size_t c = 0; c < bytes[segment] && segment + 1 + 2 * c < end; ++c) {
+                const auto component = componentBlocks.find(bytes[segment + 1 + 2 * c]);
+                if (component != componentBlocks.end())
+                    work.blocks += component->second;
+            }
         // Entropy-coded data ends at the first marker that is no stuffed byte or restart.
         while (at + 1 < size && !(bytes[at] == 0xFF && bytes[at + 1] != 0x00 &&
                                   (bytes[at + 1] < 0xD0 || bytes[at + 1] > 0xD7)))
             ++at;
     }
-    return scans;
+    return work;
+}
+
+// Whether work goes beyond either limit; the refusal's text is then written to text. Safe inside
+// the library's frames: it neither throws nor allocates.
+bool refuseScanWork(const ScanWork& work, char (&text)[JMSG_LENGTH_MAX])
+{
+    if (work.scans > MAXIMUM_SCANS) {
+        std::snprintf(text, sizeof text, "too many scans, more than %d", MAXIMUM_SCANS);
+        return true;
+    }
+    if (work.blocks <= MAXIMUM_SCANNED_BLOCKS)
+        return false;
+    std::snprintf(text, sizeof text,
+                  "too many scans for its size: %d scans cover %llu blocks of 8x8 pixels in all, more than %llu",
+                  work.scans, static_cast<unsigned long long>(work.blocks),
+                  static_cast<unsigned long long>(MAXIMUM_SCANNED_BLOCKS));
+    return true;
 }
 
 // The failure of a load its admission stopped; never logged.
@@ -277,10 +369,6 @@ Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale, con
         fileSize = bytes.size();
         if (!read) {
             std::snprintf(state->error.message, sizeof state->error.message, "reading the file failed");
-            result = libraryError;
-        } else if (countScans(bytes) > MAXIMUM_SCANS) {
-            std::snprintf(state->error.message, sizeof state->error.message, "too many scans, more than %d",
-                          MAXIMUM_SCANS);
             result = libraryError;
         } else {
             result = decode(state.get(), bytes, greyscale, admit, stop);
