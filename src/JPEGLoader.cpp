@@ -9,6 +9,7 @@
 #include <vector>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "Log.h"
 #include "ResourceFile.h"
@@ -53,7 +54,7 @@ const int MAXIMUM_SCANS = 500;
 // progressive files have 6 to 20 scans.
 const uint64_t MAXIMUM_SCANNED_BLOCKS = uint64_t{1} << 25;
 
-ScanWork countScanWork(const std::vector<unsigned char>& bytes);
+ScanWork countScanWork(const SourcedBytes& bytes);
 bool refuseScanWork(const ScanWork& work, char (&text)[JMSG_LENGTH_MAX]);
 
 // Replaces the library's error_exit, which would end the process. Never returns to the library.
@@ -125,38 +126,169 @@ bool farTooShort(const jpeg_decompress_struct& info, uint64_t bytes)
     return bytes * 8 * SHORTFALL_FACTOR < leastBits;
 }
 
-enum DecodeResult { decoded, libraryError, tooLarge, tooShort, outOfMemory, notAdmitted };
+enum StepResult { done, libraryError, tooLarge, tooShort, outOfMemory, stopped };
 
-// Everything the decoder touches lives here, outside the frame that calls setjmp, so nothing the
+// Rows the library works on at once beyond the pixels it hands over, per component and pixel
+// across: its sample rows for a group of blocks with the rows above and below it (a context for
+// smoothing), and its colour conversion's. Generous: the figure bounds what a worker is admitted.
+const uint64_t WORKING_ROWS = 64;
+// The library's tables and its state as it reads the header.
+const uint64_t LIBRARY_STATE_BYTES = 64 * 1024;
+// Bytes of one 8 × 8 block of coefficients.
+const uint64_t BLOCK_BYTES = 64 * sizeof(JCOEF);
+}
+
+namespace {
+// The library's coefficients of a whole picture (one array per component, for a file of several
+// scans), kept in mapped pages instead of the library's heap blocks when the picture is decoded on a
+// worker thread: the largest memory of a progressive decode, which a worker's heap arena would
+// keep after the decode. The library reaches the arrays through its memory manager's methods
+// alone, so these replace the methods for such arrays.
+struct CoefficientArray {
+    JBLOCKARRAY rows;      // into bytes, from the library's image pool
+    unsigned char* bytes;  // mapped pages, zero until written
+    size_t size;           // bytes
+    JDIMENSION blocksPerRow;
+    JDIMENSION rowCount;
+};
+
+struct MappedCoefficients {
+    CoefficientArray arrays[MAX_COMPONENTS];
+    int count;
+    void (*libraryRealize)(j_common_ptr);
+    void (*libraryFreePool)(j_common_ptr, int);
+    void (*librarySelfDestruct)(j_common_ptr);
+};
+
+MappedCoefficients* mappedCoefficients(j_common_ptr info)
+{
+    return static_cast<MappedCoefficients*>(info->client_data);
+}
+
+void releaseCoefficients(MappedCoefficients* coefficients)
+{
+    for (int i = 0; i < coefficients->count; ++i)
+        PixelBuffer::release(coefficients->arrays[i].bytes, coefficients->arrays[i].size, PixelBuffer::Source::pages);
+    coefficients->count = 0;
+}
+
+jvirt_barray_ptr requestCoefficients(j_common_ptr info, int, boolean, JDIMENSION blocksPerRow, JDIMENSION rowCount,
+                                     JDIMENSION)
+{
+    MappedCoefficients* coefficients = mappedCoefficients(info);
+    if (coefficients->count == MAX_COMPONENTS) {
+        info->err->msg_code = JERR_OUT_OF_MEMORY;
+        (*info->err->error_exit)(info);
+    }
+    CoefficientArray& array = coefficients->arrays[coefficients->count++];
+    array = CoefficientArray{nullptr, nullptr, 0, blocksPerRow, rowCount};
+    return reinterpret_cast<jvirt_barray_ptr>(&array);
+}
+
+void realizeCoefficients(j_common_ptr info)
+{
+    MappedCoefficients* coefficients = mappedCoefficients(info);
+    for (int i = 0; i < coefficients->count; ++i) {
+        CoefficientArray& array = coefficients->arrays[i];
+        if (array.bytes)
+            continue;
+        const size_t rowBytes = static_cast<size_t>(array.blocksPerRow) * sizeof(JBLOCK);
+        array.size = rowBytes * array.rowCount;
+        array.bytes = PixelBuffer::allocate(array.size, PixelBuffer::Source::pages);
+        if (!array.bytes) {
+            info->err->msg_code = JERR_OUT_OF_MEMORY;
+            (*info->err->error_exit)(info);
+        }
+        array.rows = static_cast<JBLOCKARRAY>(
+            (*info->mem->alloc_small)(info, JPOOL_IMAGE, sizeof(JBLOCKROW) * std::max<JDIMENSION>(array.rowCount, 1)));
+        for (JDIMENSION row = 0; row < array.rowCount; ++row)
+            array.rows[row] = reinterpret_cast<JBLOCKROW>(array.bytes + rowBytes * row);
+    }
+    coefficients->libraryRealize(info);
+}
+
+JBLOCKARRAY accessCoefficients(j_common_ptr, jvirt_barray_ptr array, JDIMENSION firstRow, JDIMENSION, boolean)
+{
+    return reinterpret_cast<CoefficientArray*>(array)->rows + firstRow;
+}
+
+void freeCoefficientPool(j_common_ptr info, int pool)
+{
+    MappedCoefficients* coefficients = mappedCoefficients(info);
+    if (pool == JPOOL_IMAGE)
+        releaseCoefficients(coefficients);
+    coefficients->libraryFreePool(info, pool);
+}
+
+void destroyWithCoefficients(j_common_ptr info)
+{
+    MappedCoefficients* coefficients = mappedCoefficients(info);
+    releaseCoefficients(coefficients);
+    coefficients->librarySelfDestruct(info);
+}
+
+// Puts the library's coefficient arrays of the decompressor info into mapped pages.
+void mapCoefficients(jpeg_decompress_struct* info, MappedCoefficients* coefficients)
+{
+    jpeg_memory_mgr* memory = info->mem;
+    coefficients->libraryRealize = memory->realize_virt_arrays;
+    coefficients->libraryFreePool = memory->free_pool;
+    coefficients->librarySelfDestruct = memory->self_destruct;
+    info->client_data = coefficients;
+    memory->request_virt_barray = requestCoefficients;
+    memory->realize_virt_arrays = realizeCoefficients;
+    memory->access_virt_barray = accessCoefficients;
+    memory->free_pool = freeCoefficientPool;
+    memory->self_destruct = destroyWithCoefficients;
+}
+}
+
+// Everything the library touches lives here, outside the frames that call setjmp, so nothing a
 // jump skips needs destroying and no variable changed after setjmp is lost by it.
-struct DecodeState {
+struct JPEGLoader::Steps::State {
     jpeg_decompress_struct info;
     JPEGErrorManager error;
     jpeg_progress_mgr progress;
-    unsigned char* pixels;  // C allocator; handed to the loader on success, freed otherwise
+    MappedCoefficients coefficients;  // used for pixels in mapped pages
+    bool created;           // the decompressor exists and is to be destroyed
+    unsigned char* pixels;  // from PixelBuffer::allocate; handed to the loader, or released
+    uint64_t pixelBytes;
     JDIMENSION width;
     JDIMENSION height;
     int components;
     bool greyscale;
 };
 
-// Plain C from here to the end: no object with a destructor, no exception. On any result but
-// decoded the decompressor is destroyed and no pixel buffer remains.
-DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, bool greyscale,
-                    const JPEGLoader::MemoryAdmission& admit, const std::atomic<bool>* stop)
+namespace {
+using State = JPEGLoader::Steps::State;
+
+// Plain C from here to the end of the two steps: no object with a destructor, no exception. On
+// any result but done the decompressor is destroyed and no pixel buffer remains.
+void destroy(State* state, PixelBuffer::Source source)
 {
-    state->error.stop = stop;
+    if (state->created)
+        jpeg_destroy_decompress(&state->info);
+    state->created = false;
+    PixelBuffer::release(state->pixels, state->pixelBytes, source);
+    state->pixels = nullptr;
+}
+
+// The header step: the decompressor made over file, its header read and the picture checked.
+StepResult readHeaderGuarded(State* state, const SourcedBytes& file, bool greyscale,
+                             PixelBuffer::Source source)
+{
     state->info.err = jpeg_std_error(&state->error.standard);
     state->error.standard.error_exit = jpegErrorExit;
     state->error.standard.output_message = jpegOutputMessage;
     state->progress.progress_monitor = jpegProgress;
     if (setjmp(state->error.jumpTarget)) {
-        jpeg_destroy_decompress(&state->info);
-        std::free(state->pixels);
-        state->pixels = nullptr;
-        return state->error.stopped ? notAdmitted : libraryError;
+        destroy(state, PixelBuffer::Source::heap);
+        return libraryError;
     }
     jpeg_create_decompress(&state->info);
+    state->created = true;
+    if (source == PixelBuffer::Source::pages)
+        mapCoefficients(&state->info, &state->coefficients);
     state->info.progress = &state->progress;
     jpeg_mem_src(&state->info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&state->info, TRUE);
@@ -167,20 +299,47 @@ DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, 
     // Default scaling keeps the output the size the header declares.
     state->width = state->info.image_width;
     state->height = state->info.image_height;
-    if (static_cast<uint64_t>(state->width) * state->height > JPEGLoader::maximumPixels) {
-        jpeg_destroy_decompress(&state->info);
-        return tooLarge;
-    }
+    StepResult refusal = done;
+    if (static_cast<uint64_t>(state->width) * state->height > JPEGLoader::maximumPixels)
+        refusal = tooLarge;
     // Checked before the library allocates anything for the picture or decodes a scan.
-    if (farTooShort(state->info, state->info.src->bytes_in_buffer)) {
-        jpeg_destroy_decompress(&state->info);
-        return tooShort;
-    }
-    if (refuseScanWork(countScanWork(file), state->error.message)) {
-        jpeg_destroy_decompress(&state->info);
-        return libraryError;
-    }
+    else if (farTooShort(state->info, state->info.src->bytes_in_buffer))
+        refusal = tooShort;
+    else if (refuseScanWork(countScanWork(file), state->error.message))
+        refusal = libraryError;
+    if (refusal != done)
+        destroy(state, PixelBuffer::Source::heap);
+    return refusal;
+}
 
+// What decompressing the picture whose header state holds allocates at most, in bytes.
+uint64_t decompressionEstimate(const jpeg_decompress_struct& info, bool greyscale)
+{
+    const uint64_t components = greyscale ? 1 : 4;
+    uint64_t bytes = static_cast<uint64_t>(info.image_width) * info.image_height * components +
+                     static_cast<uint64_t>(info.image_width) * (info.num_components + components) * WORKING_ROWS;
+    // A file of several scans is decoded into coefficients of the whole picture first, each
+    // component's rounded up to whole groups of blocks, before a row comes out.
+    if (info.progressive_mode || info.comps_in_scan < info.num_components)
+        for (int c = 0; c < info.num_components; ++c) {
+            const jpeg_component_info& component = info.comp_info[c];
+            const uint64_t across = (component.width_in_blocks + component.h_samp_factor - 1) /
+                                    component.h_samp_factor * component.h_samp_factor;
+            const uint64_t down = (component.height_in_blocks + component.v_samp_factor - 1) /
+                                  component.v_samp_factor * component.v_samp_factor;
+            bytes += across * down * BLOCK_BYTES;
+        }
+    return bytes;
+}
+
+// The decompression step, after readHeaderGuarded: the pixels allocated from source and filled.
+StepResult decompressGuarded(State* state, PixelBuffer::Source source, const std::atomic<bool>* stop)
+{
+    state->error.stop = stop;
+    if (setjmp(state->error.jumpTarget)) {
+        destroy(state, source);
+        return state->error.stopped ? stopped : libraryError;
+    }
     jpeg_start_decompress(&state->info);
     state->width = state->info.output_width;
     state->height = state->info.output_height;
@@ -188,18 +347,14 @@ DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, 
     state->greyscale = state->info.out_color_space == JCS_GRAYSCALE;
     const uint64_t stride = static_cast<uint64_t>(state->width) * state->components;
     if (static_cast<uint64_t>(state->width) * state->height > JPEGLoader::maximumPixels) {
-        jpeg_destroy_decompress(&state->info);
+        destroy(state, source);
         return tooLarge;
     }
-    // The admission neither throws nor jumps: nothing is skipped past here.
-    if (admit && !admit(stride * state->height)) {
-        jpeg_destroy_decompress(&state->info);
-        return notAdmitted;
-    }
-    state->pixels = static_cast<unsigned char*>(std::malloc(stride * state->height));
+    state->pixelBytes = stride * state->height;
+    state->pixels = PixelBuffer::allocate(state->pixelBytes, source);
     if (!state->pixels) {
         // Not jpeg_finish_decompress: it would complain about the rows never read.
-        jpeg_destroy_decompress(&state->info);
+        destroy(state, source);
         return outOfMemory;
     }
     // Several rows a call: the library then hands over all the rows of a group of blocks it has
@@ -216,7 +371,8 @@ DecodeResult decode(DecodeState* state, const std::vector<unsigned char>& file, 
     }
     jpeg_finish_decompress(&state->info);
     jpeg_destroy_decompress(&state->info);
-    return decoded;
+    state->created = false;
+    return done;
 }
 
 bool isFrameHeader(unsigned char marker)
@@ -229,7 +385,7 @@ bool isFrameHeader(unsigned char marker)
 // The 8 × 8 blocks of each component of the frame whose header's contents lie in bytes from
 // segment to end, by component id, sized as the library sizes them: a component sampled at h of
 // the largest horizontal factor spans width × h / largest pixels across, rounded up.
-std::map<int, uint64_t> frameComponentBlocks(const std::vector<unsigned char>& bytes, size_t segment, size_t end)
+std::map<int, uint64_t> frameComponentBlocks(const SourcedBytes& bytes, size_t segment, size_t end)
 {
     std::map<int, uint64_t> blocks;
     if (segment + 6 > end)
@@ -261,7 +417,7 @@ std::map<int, uint64_t> frameComponentBlocks(const std::vector<unsigned char>& b
 // blocks again, so a file of many scans over a large picture is refused before the library spends
 // seconds on it; the progress monitor above stops the library itself should its reading of a
 // damaged file differ.
-ScanWork countScanWork(const std::vector<unsigned char>& bytes)
+ScanWork countScanWork(const SourcedBytes& bytes)
 {
     ScanWork work{};
     std::map<int, uint64_t> componentBlocks;  // of each component of the frame, by its id
@@ -325,8 +481,14 @@ bool refuseScanWork(const ScanWork& work, char (&text)[JMSG_LENGTH_MAX])
     return true;
 }
 
-// The failure of a load its admission stopped; never logged.
-std::string stopped(const std::string& file)
+std::string tooLargeText(JDIMENSION width, JDIMENSION height)
+{
+    return "Image of " + ::toString(static_cast<int>(width)) + "x" + ::toString(static_cast<int>(height)) +
+           " pixels is larger than the limit of " + ::toString(static_cast<int>(JPEGLoader::maximumPixels)) + " pixels";
+}
+
+// The failure of a load that was stopped; never logged.
+std::string stoppedFailure(const std::string& file)
 {
     return "JPEGLoader() - Loading \"" + file + "\" was stopped.";
 }
@@ -348,60 +510,107 @@ std::string openFailure(const std::string& file, const std::string& cause)
 }
 }
 
-Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale, const MemoryAdmission& admit,
-                                    const std::atomic<bool>* stop)
+JPEGLoader::Steps::Steps(std::string file, bool greyscale, PixelBuffer::Source source)
+    : file(std::move(file)), greyscale(greyscale), source(source), state(new State()),
+      bytes(PixelBuffer::Allocator{source})
 {
-    DecodeResult result;
-    std::unique_ptr<DecodeState> state(new DecodeState());
-    size_t fileSize = 0;  // bytes
-    {
-        std::memset(state.get(), 0, sizeof(DecodeState));
-        std::vector<unsigned char> bytes;
-        bool read;
-        {
-            Result<ResourceFile> input = ResourceLoader::readResourceFile(file);
-            if (!input)
-                return Failure{openFailure(file, input.failure())};
-            if (admit && !admit(input->bytesLeft()))
-                return Failure{stopped(file)};
-            read = input->readToEnd(bytes);
-        }
-        fileSize = bytes.size();
-        if (!read) {
-            std::snprintf(state->error.message, sizeof state->error.message, "reading the file failed");
-            result = libraryError;
-        } else {
-            result = decode(state.get(), bytes, greyscale, admit, stop);
-        }
-    }
+    std::memset(state.get(), 0, sizeof(State));
+}
 
-    std::string why;  // the library's message of a failed decode, or the loader's own
-    switch (result) {
-    case decoded:
-        return JPEGLoader(Pixels(state->pixels), static_cast<uint16_t>(state->width),
-                          static_cast<uint16_t>(state->height), static_cast<uint16_t>(state->components),
-                          state->greyscale);
-    case outOfMemory:
-        return Failure{"JPEGLoader() - Out of memory while allocating texture data."};
-    case notAdmitted:
-        return Failure{stopped(file)};
-    case tooLarge:
-        why = "Image of " + ::toString(static_cast<int>(state->width)) + "x" +
-              ::toString(static_cast<int>(state->height)) + " pixels is larger than the limit of " +
-              ::toString(static_cast<int>(maximumPixels)) + " pixels";
-        break;
-    case tooShort:
-        why = "File of " + std::to_string(fileSize) + " bytes is far too short for an image of " +
-              ::toString(static_cast<int>(state->width)) + "x" + ::toString(static_cast<int>(state->height)) +
-              " pixels";
-        break;
-    case libraryError:
-        why = state->error.message;
-        break;
+JPEGLoader::Steps::~Steps()
+{
+    destroy(state.get(), source);
+}
+
+bool JPEGLoader::Steps::open()
+{
+    Result<ResourceFile> opened = ResourceLoader::readResourceFile(file);
+    if (!opened) {
+        failure = Failure{openFailure(file, opened.failure())};
+        return false;
     }
+    input.emplace(std::move(*opened));
+    fileSize = input->bytesLeft();
+    return true;
+}
+
+uint64_t JPEGLoader::Steps::headerBytes() const
+{
+    // The read's room is a byte more than the file, so that its end shows.
+    return fileSize + 1 + LIBRARY_STATE_BYTES;
+}
+
+void JPEGLoader::Steps::fail(const std::string& why)
+{
     std::string message = "JPEGLoader() - Error while loading \"" + file + "\": " + why + ".";
     KELVO_LOG(LogLevel::error) << message << logEnd;
-    return Failure{std::move(message)};
+    failure = Failure{std::move(message)};
+}
+
+bool JPEGLoader::Steps::readHeader()
+{
+    const bool read = input->readToEnd(bytes);
+    input.reset();
+    if (!read) {
+        fail("reading the file failed");
+        return false;
+    }
+    switch (readHeaderGuarded(state.get(), bytes, greyscale, source)) {
+    case done:
+        decompressionSize = decompressionEstimate(state->info, greyscale);
+        return true;
+    case tooLarge:
+        fail(tooLargeText(state->width, state->height));
+        return false;
+    case tooShort:
+        fail("File of " + std::to_string(bytes.size()) + " bytes is far too short for an image of " +
+             ::toString(static_cast<int>(state->width)) + "x" + ::toString(static_cast<int>(state->height)) +
+             " pixels");
+        return false;
+    default:
+        fail(state->error.message);
+        return false;
+    }
+}
+
+bool JPEGLoader::Steps::decompress(const std::atomic<bool>* stop)
+{
+    const StepResult result = decompressGuarded(state.get(), source, stop);
+    SourcedBytes(PixelBuffer::Allocator{source}).swap(bytes);
+    switch (result) {
+    case done:
+        decompressed = true;
+        return true;
+    case outOfMemory:
+        failure = Failure{"JPEGLoader() - Out of memory while allocating texture data."};
+        return false;
+    case stopped:
+        failure = Failure{stoppedFailure(file)};
+        return false;
+    case tooLarge:
+        fail(tooLargeText(state->width, state->height));
+        return false;
+    default:
+        fail(state->error.message);
+        return false;
+    }
+}
+
+Result<JPEGLoader> JPEGLoader::Steps::take()
+{
+    if (!decompressed)
+        return std::move(*failure);
+    PixelBuffer pixels(std::exchange(state->pixels, nullptr), state->pixelBytes, source);
+    return JPEGLoader(std::move(pixels), static_cast<uint16_t>(state->width), static_cast<uint16_t>(state->height),
+                      static_cast<uint16_t>(state->components), state->greyscale);
+}
+
+Result<JPEGLoader> JPEGLoader::load(const std::string& file, bool greyscale)
+{
+    Steps steps(file, greyscale);
+    if (steps.open() && steps.readHeader())
+        steps.decompress();
+    return steps.take();
 }
 
 JPEGLoader::JPEGLoader(const std::string& file, bool greyscale)
@@ -409,7 +618,7 @@ JPEGLoader::JPEGLoader(const std::string& file, bool greyscale)
 {
 }
 
-JPEGLoader::JPEGLoader(Pixels pixels, uint16_t width, uint16_t height, uint16_t components, bool greyscale)
+JPEGLoader::JPEGLoader(PixelBuffer pixels, uint16_t width, uint16_t height, uint16_t components, bool greyscale)
     : width(width), height(height), components(components),
       size(static_cast<uint32_t>(static_cast<uint64_t>(width) * height * components)), pixels(std::move(pixels)),
       greyscale(greyscale)

@@ -42,6 +42,16 @@ std::string outcome(Result<JPEGLoader>& loaded)
            std::to_string(loaded->getComponents()) + " " + std::to_string(digest.hash);
 }
 
+// What a batch admits a picture for at most: its file and the library's tables, then what decompressing
+// it allocates.
+uint64_t admittedBytes(const std::string& file)
+{
+    JPEGLoader::Steps steps(file, false);
+    if (!steps.open() || !steps.readHeader())
+        return 0;
+    return steps.headerBytes() + steps.decompressionBytes();
+}
+
 // The outcome of each picture in order: taken from batch, or without one loaded alone.
 std::vector<std::string> outcomes(const std::vector<JPEGBatch::Picture>& pictures, JPEGBatch* batch)
 {
@@ -109,13 +119,13 @@ TEST_F(JPEGBatchTest, PicturesNeverTakenLeaveNoLine)
 
 TEST_F(JPEGBatchTest, WaitingPicturesStayWithinTheBudgetYetOneLargerThanItLoads)
 {
-    // 16 KB of pixels each, and one of 64 KB, against a budget of 40 KB.
-    const uint64_t budget = 40 * 1024;
-    const uint64_t largest = 128 * 128 * 4;
+    // 16 KB of pixels each, and one of 64 KB, against a budget of three small pictures.
     picture("small.jpg", 64, 1);
     picture("large.jpg", 128, 2);
-    const uint64_t largestFile = readFile(path("large.jpg")).size();
-    ASSERT_GT(largestFile, readFile(path("small.jpg")).size());
+    const uint64_t small = admittedBytes("small.jpg");
+    const uint64_t largest = admittedBytes("large.jpg");
+    ASSERT_GT(largest, small);
+    const uint64_t budget = 3 * small;
     std::vector<JPEGBatch::Picture> pictures(24, {"small.jpg", false});
     pictures[12].file = "large.jpg";
 
@@ -128,10 +138,9 @@ TEST_F(JPEGBatchTest, WaitingPicturesStayWithinTheBudgetYetOneLargerThanItLoads)
         ASSERT_TRUE(loaded) << i << ": " << loaded.failure();
         EXPECT_EQ(loaded->getWidth(), i == 12 ? 128 : 64) << i;
     }
-    // Beyond the budget only the picture the caller waits for: its file while it decodes, and its
-    // pixels.
+    // Beyond the budget only the picture the caller waits for.
     EXPECT_GT(batch.peakWaitingBytes(), 0u);
-    EXPECT_LE(batch.peakWaitingBytes(), budget + largest + largestFile);
+    EXPECT_LE(batch.peakWaitingBytes(), budget + largest);
 }
 
 TEST_F(JPEGBatchTest, FilesBeingDecodedCountAgainstTheBudget)
@@ -148,7 +157,7 @@ TEST_F(JPEGBatchTest, FilesBeingDecodedCountAgainstTheBudget)
     for (size_t i = 0; i < batch.size(); ++i)
         ASSERT_TRUE(batch.takeNext().picture) << i;
     EXPECT_GE(batch.peakWaitingBytes(), bytes.size());
-    EXPECT_LE(batch.peakWaitingBytes(), budget + bytes.size() + 8 * 8 * 4);
+    EXPECT_LE(batch.peakWaitingBytes(), budget + admittedBytes("padded.jpg"));
 }
 
 TEST_F(JPEGBatchTest, HostileCutAndDamagedPicturesComeOutAsTheyDoAlone)

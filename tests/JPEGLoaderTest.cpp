@@ -410,22 +410,19 @@ TEST_F(JPEGLoaderTest, ALargeFlatPictureOfLittleDataLoads)
     }
 }
 
-// A load told to stop, or refused the memory for the file or the pixels, ends in a failure that
-// is not logged: its caller no longer wants the picture. A stop is seen as the decode goes, in
-// baseline and progressive files alike.
-TEST_F(JPEGLoaderTest, AStoppedOrRefusedLoadFailsWithoutALogLine)
+// A decompression told to stop ends in a failure that is not logged: its caller no longer wants
+// the picture. A stop is seen as the decode goes, in baseline and progressive files alike.
+TEST_F(JPEGLoaderTest, AStoppedDecompressionFailsWithoutALogLine)
 {
     struct Case {
         const char* name;
         bool progressive;
         bool stop;
-        int admitted;  // requests for memory granted before one is refused; -1: all
     } cases[] = {
-        {"stopped", false, true, -1},
-        {"stopped, progressive", true, true, -1},
-        {"file refused", false, false, 0},
-        {"pixels refused", false, false, 1},
-        {"pixels refused, progressive", true, false, 1},
+        {"stopped", false, true},
+        {"stopped, progressive", true, true},
+        {"not stopped", false, false},
+        {"not stopped, progressive", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -435,18 +432,19 @@ TEST_F(JPEGLoaderTest, AStoppedOrRefusedLoadFailsWithoutALogLine)
         const std::vector<unsigned char> row(64 * 3, 120);
         writeFile("picture.jpg", compressor.compress([&](size_t) { return row.data(); }));
         const std::atomic<bool> stop(c.stop);
-        int requests = 0;
         LogCapture log;
-        Result<JPEGLoader> loaded = JPEGLoader::load(
-            "picture.jpg", false, [&](uint64_t) { return c.admitted < 0 || requests++ < c.admitted; }, &stop);
-        ASSERT_FALSE(loaded);
-        EXPECT_EQ(loaded.failure(), "JPEGLoader() - Loading \"picture.jpg\" was stopped.");
+        JPEGLoader::Steps steps("picture.jpg", false);
+        ASSERT_TRUE(steps.open());
+        ASSERT_TRUE(steps.readHeader());
+        EXPECT_EQ(steps.decompress(&stop), !c.stop);
+        Result<JPEGLoader> loaded = steps.take();
+        EXPECT_EQ(static_cast<bool>(loaded), !c.stop);
+        if (c.stop)
+            EXPECT_EQ(loaded.failure(), "JPEGLoader() - Loading \"picture.jpg\" was stopped.");
+        else
+            EXPECT_EQ(loaded->getSize(), 64u * 64 * 4);
         EXPECT_EQ(log.text(), "");
-        EXPECT_EQ(log.errors(), 0);
     }
-    // Unstopped and granted, the same load gives the picture.
-    const std::atomic<bool> goOn(false);
-    EXPECT_TRUE(JPEGLoader::load("picture.jpg", false, [](uint64_t) { return true; }, &goOn));
 }
 
 // Each load opens the file afresh: a failed load leaves nothing open that a later one would reuse.
