@@ -12,8 +12,12 @@
 class PixelBuffer {
 public:
     enum class Source {
-        heap,   // the caller's thread's heap, which keeps the pages for the next picture
+        heap,   // the calling thread's heap, which keeps the pages for the next picture
         pages,  // mapped for the buffer alone: for memory made on a worker thread
+        // Mapped from 2 MB up, the heap below: for a worker's pictures, where mapping, clearing
+        // and unmapping small blocks would cost a third of decoding them again, and what a
+        // worker's arena keeps of blocks that small stays within the batch's budget.
+        pagesWhenLarge,
     };
 
     // size bytes from source, their contents unset; null when there is no memory for them. The

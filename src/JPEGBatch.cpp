@@ -94,7 +94,7 @@ void JPEGBatch::work()
 std::optional<DecodedPicture> JPEGBatch::decode(size_t index)
 {
     const Picture& picture = pictures[index];
-    JPEGLoader::Steps steps(picture.file, picture.greyscale, PixelBuffer::Source::pages);
+    JPEGLoader::Steps steps(picture.file, picture.greyscale, PixelBuffer::Source::pagesWhenLarge);
     if (steps.open()) {
         if (!admit(index, steps.headerBytes()))
             return std::nullopt;
@@ -119,7 +119,7 @@ std::optional<DecodedPicture> JPEGBatch::decode(size_t index)
         return std::nullopt;
     try {
         decoded.chain.emplace(pixels.getPixels(), pixels.getWidth(), pixels.getHeight(), pixels.getComponents(),
-                              PixelBuffer::Source::pages);
+                              PixelBuffer::Source::pagesWhenLarge);
     } catch (const std::bad_alloc&) {
         // The texture makes the chain itself as it uploads.
     }

@@ -146,7 +146,7 @@ namespace {
 // alone, so these replace the methods for such arrays.
 struct CoefficientArray {
     JBLOCKARRAY rows;      // into bytes, from the library's image pool
-    unsigned char* bytes;  // mapped pages, zero until written
+    unsigned char* bytes;  // from PixelBuffer::allocate, pages for large arrays
     size_t size;           // bytes
     JDIMENSION blocksPerRow;
     JDIMENSION rowCount;
@@ -168,7 +168,8 @@ MappedCoefficients* mappedCoefficients(j_common_ptr info)
 void releaseCoefficients(MappedCoefficients* coefficients)
 {
     for (int i = 0; i < coefficients->count; ++i)
-        PixelBuffer::release(coefficients->arrays[i].bytes, coefficients->arrays[i].size, PixelBuffer::Source::pages);
+        PixelBuffer::release(coefficients->arrays[i].bytes, coefficients->arrays[i].size,
+                             PixelBuffer::Source::pagesWhenLarge);
     coefficients->count = 0;
 }
 
@@ -194,11 +195,13 @@ void realizeCoefficients(j_common_ptr info)
             continue;
         const size_t rowBytes = static_cast<size_t>(array.blocksPerRow) * sizeof(JBLOCK);
         array.size = rowBytes * array.rowCount;
-        array.bytes = PixelBuffer::allocate(array.size, PixelBuffer::Source::pages);
+        array.bytes = PixelBuffer::allocate(array.size, PixelBuffer::Source::pagesWhenLarge);
         if (!array.bytes) {
             info->err->msg_code = JERR_OUT_OF_MEMORY;
             (*info->err->error_exit)(info);
         }
+        // The library expects them cleared; small arrays come from the heap.
+        std::memset(array.bytes, 0, array.size);
         array.rows = static_cast<JBLOCKARRAY>(
             (*info->mem->alloc_small)(info, JPOOL_IMAGE, sizeof(JBLOCKROW) * std::max<JDIMENSION>(array.rowCount, 1)));
         for (JDIMENSION row = 0; row < array.rowCount; ++row)
@@ -249,7 +252,7 @@ struct JPEGLoader::Steps::State {
     jpeg_decompress_struct info;
     JPEGErrorManager error;
     jpeg_progress_mgr progress;
-    MappedCoefficients coefficients;  // used for pixels in mapped pages
+    MappedCoefficients coefficients;  // used for pixels not from the heap
     bool created;           // the decompressor exists and is to be destroyed
     unsigned char* pixels;  // from PixelBuffer::allocate; handed to the loader, or released
     uint64_t pixelBytes;
@@ -287,7 +290,7 @@ StepResult readHeaderGuarded(State* state, const SourcedBytes& file, bool greysc
     }
     jpeg_create_decompress(&state->info);
     state->created = true;
-    if (source == PixelBuffer::Source::pages)
+    if (source != PixelBuffer::Source::heap)
         mapCoefficients(&state->info, &state->coefficients);
     state->info.progress = &state->progress;
     jpeg_mem_src(&state->info, file.data(), static_cast<unsigned long>(file.size()));
@@ -487,6 +490,13 @@ std::string tooLargeText(JDIMENSION width, JDIMENSION height)
            " pixels is larger than the limit of " + ::toString(static_cast<int>(JPEGLoader::maximumPixels)) + " pixels";
 }
 
+// Where the file's bytes are read to for pixels from source: a worker's file is mapped whatever its
+// size, since it is let go as soon as the picture is decompressed and its arena would keep it.
+PixelBuffer::Source fileSource(PixelBuffer::Source source)
+{
+    return source == PixelBuffer::Source::heap ? source : PixelBuffer::Source::pages;
+}
+
 // The failure of a load that was stopped; never logged.
 std::string stoppedFailure(const std::string& file)
 {
@@ -512,7 +522,7 @@ std::string openFailure(const std::string& file, const std::string& cause)
 
 JPEGLoader::Steps::Steps(std::string file, bool greyscale, PixelBuffer::Source source)
     : file(std::move(file)), greyscale(greyscale), source(source), state(new State()),
-      bytes(PixelBuffer::Allocator{source})
+      bytes(PixelBuffer::Allocator{fileSource(source)})
 {
     std::memset(state.get(), 0, sizeof(State));
 }
@@ -576,7 +586,7 @@ bool JPEGLoader::Steps::readHeader()
 bool JPEGLoader::Steps::decompress(const std::atomic<bool>* stop)
 {
     const StepResult result = decompressGuarded(state.get(), source, stop);
-    SourcedBytes(PixelBuffer::Allocator{source}).swap(bytes);
+    SourcedBytes(PixelBuffer::Allocator{fileSource(source)}).swap(bytes);
     switch (result) {
     case done:
         decompressed = true;

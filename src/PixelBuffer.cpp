@@ -5,11 +5,22 @@
 #include <sys/mman.h>
 #include <utility>
 
+namespace {
+// The least a block of Source::pagesWhenLarge is mapped for, in bytes.
+const size_t LARGE_BLOCK = 2 << 20;
+
+bool mapped(size_t size, PixelBuffer::Source source)
+{
+    return source == PixelBuffer::Source::pages ||
+           (source == PixelBuffer::Source::pagesWhenLarge && size >= LARGE_BLOCK);
+}
+}
+
 unsigned char* PixelBuffer::allocate(size_t size, Source source)
 {
     // At least one byte, so that an empty buffer is told from one there was no memory for.
     const size_t bytes = size > 0 ? size : 1;
-    if (source == Source::heap)
+    if (!mapped(bytes, source))
         return static_cast<unsigned char*>(std::malloc(bytes));
     void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return mapped == MAP_FAILED ? nullptr : static_cast<unsigned char*>(mapped);
@@ -19,10 +30,10 @@ void PixelBuffer::release(unsigned char* bytes, size_t size, Source source)
 {
     if (!bytes)
         return;
-    if (source == Source::heap)
+    if (!mapped(size > 0 ? size : 1, source))
         std::free(bytes);
     else
-        munmap(bytes, size > 0 ? size : 1);
+        munmap(bytes, size);
 }
 
 PixelBuffer::PixelBuffer(size_t size, Source source) : bytes(allocate(size, source)), size(size), source(source)

@@ -62,7 +62,7 @@ int64_t peakHeapGrowth(const std::function<void()>& call)
 }
 
 // A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
-int64_t statusBytes(const std::string& field)
+[[maybe_unused]] int64_t statusBytes(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -79,7 +79,7 @@ struct Resident {
     int64_t after = -1;
 };
 
-Resident residentInChild(const std::function<bool()>& load)
+[[maybe_unused]] Resident residentInChild(const std::function<bool()>& load)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -255,7 +255,7 @@ TEST_F(JPEGMemoryTest, EachStepIsAdmittedForWhatItReallyAllocates)
 namespace {
 // Sixteen pictures of file, each loaded on this thread, its chain made when asked, and let go, as a
 // texture lets go of its picture once uploaded.
-bool oneByOne(const std::string& file, bool chains)
+[[maybe_unused]] bool oneByOne(const std::string& file, bool chains)
 {
     for (int n = 0; n < 16; ++n) {
         Result<JPEGLoader> loaded = JPEGLoader::load(file, false);
@@ -268,7 +268,7 @@ bool oneByOne(const std::string& file, bool chains)
 }
 
 // The same sixteen taken from a batch.
-bool batched(const std::string& file, bool chains)
+[[maybe_unused]] bool batched(const std::string& file, bool chains)
 {
     JPEGBatch batch(std::vector<JPEGBatch::Picture>(16, {file, false, chains}));
     for (int n = 0; n < 16; ++n)
