@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 // The bytes of a picture, or of the levels below it, from the C heap or in pages mapped for this
@@ -47,6 +48,9 @@ public:
         struct rebind {
             using other = Allocator;
         };
+        // A container given another source takes it along.
+        using propagate_on_container_move_assignment = std::true_type;
+        using propagate_on_container_swap = std::true_type;
         Source source = Source::heap;
 
         unsigned char* allocate(size_t count)

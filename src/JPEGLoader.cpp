@@ -490,11 +490,16 @@ std::string tooLargeText(JDIMENSION width, JDIMENSION height)
            " pixels is larger than the limit of " + ::toString(static_cast<int>(JPEGLoader::maximumPixels)) + " pixels";
 }
 
-// Where the file's bytes are read to for pixels from source: a worker's file is mapped whatever its
-// size, since it is let go as soon as the picture is decompressed and its arena would keep it.
-PixelBuffer::Source fileSource(PixelBuffer::Source source)
+// Files of at least this many bytes that are read for pixels not from the heap are mapped: a
+// worker's arena would keep the largest file it read, and a flip-book's small files cost more to
+// map than to keep.
+const uint64_t MAPPED_FILE_BYTES = 256 * 1024;
+
+// Where a file of size bytes is read to, for pixels from source.
+PixelBuffer::Source fileSource(PixelBuffer::Source source, uint64_t size)
 {
-    return source == PixelBuffer::Source::heap ? source : PixelBuffer::Source::pages;
+    return source == PixelBuffer::Source::heap || size < MAPPED_FILE_BYTES ? PixelBuffer::Source::heap
+                                                                            : PixelBuffer::Source::pages;
 }
 
 // The failure of a load that was stopped; never logged.
@@ -521,8 +526,7 @@ std::string openFailure(const std::string& file, const std::string& cause)
 }
 
 JPEGLoader::Steps::Steps(std::string file, bool greyscale, PixelBuffer::Source source)
-    : file(std::move(file)), greyscale(greyscale), source(source), state(new State()),
-      bytes(PixelBuffer::Allocator{fileSource(source)})
+    : file(std::move(file)), greyscale(greyscale), source(source), state(new State())
 {
     std::memset(state.get(), 0, sizeof(State));
 }
@@ -541,6 +545,7 @@ bool JPEGLoader::Steps::open()
     }
     input.emplace(std::move(*opened));
     fileSize = input->bytesLeft();
+    bytes = SourcedBytes(PixelBuffer::Allocator{fileSource(source, fileSize)});
     return true;
 }
 
@@ -586,7 +591,7 @@ bool JPEGLoader::Steps::readHeader()
 bool JPEGLoader::Steps::decompress(const std::atomic<bool>* stop)
 {
     const StepResult result = decompressGuarded(state.get(), source, stop);
-    SourcedBytes(PixelBuffer::Allocator{fileSource(source)}).swap(bytes);
+    SourcedBytes().swap(bytes);
     switch (result) {
     case done:
         decompressed = true;
