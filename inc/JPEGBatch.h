@@ -29,9 +29,13 @@ struct DecodedPicture {
 // mostly decoding. The caller takes the pictures in the order they were named, each as
 // JPEGLoader::load returns it; what decoding one logs is logged as it is taken, so the log reads as
 // if the pictures were loaded one after the other, and a picture never taken (the caller stopped at
-// a failure) leaves no line. Workers run a few pictures ahead of the caller, and the memory of the
-// pictures ahead (their files' bytes while they decode, then their pixels) stays within a budget,
-// so a long sequence of large pictures holds little more memory than loading them one by one. Lives within one call of its creator; used by one thread.
+// a failure) leaves no line. Workers run a few pictures ahead of the caller, and what the pictures
+// ahead hold (the files being decoded, the library's memory, the pixels and mipmap chains waiting
+// to be taken) stays within a budget, each step of a decode admitted before it allocates, so a
+// long sequence of large pictures holds little more memory than loading them one by one. What a
+// worker makes is in mapped pages, which go back to the system when the caller lets them go.
+// When no worker thread can be started, each picture is decoded on the caller's thread as it is
+// taken, as loading it alone would. Lives within one call of its creator; used by one thread.
 class JPEGBatch {
 public:
     struct Picture {
@@ -40,9 +44,9 @@ public:
         bool mipmapChain = false;  // its chain made on the worker too, for a mipmapped texture
     };
 
-    // Bytes that the pictures ahead of the caller may hold: files being decoded, and pixels waiting
-    // to be taken (a mipmap chain a third more). The picture the caller waits for is loaded
-    // whatever its size, so one larger than this still loads.
+    // Bytes that the pictures ahead of the caller may hold: files being decoded with the library's
+    // memory for them, and pixels and chains waiting to be taken. The picture the caller waits for
+    // is loaded whatever its size, so one larger than this still loads.
     static constexpr uint64_t waitingBytesBudget = 64ull * 1024 * 1024;
 
     // Starts decoding pictures at once, with budget bytes for those ahead of the caller.
@@ -57,37 +61,59 @@ public:
     // The next picture in order, once decoded, as JPEGLoader::load returns it, or the exception its
     // decoding threw; its lines are logged first. Only size() pictures can be taken.
     DecodedPicture takeNext();
-    // The most bytes that the pictures of the batch held at once (files being decoded, pixels
-    // waiting to be taken), the one the caller waited for among them.
+    // The most bytes that the pictures of the batch were admitted for at once (the one the caller
+    // waited for among them), as the batch counts them.
     uint64_t peakWaitingBytes() const;
 
 private:
+    // The bytes the pictures ahead of the caller hold or are about to allocate, against a limit.
+    class Budget {
+    public:
+        explicit Budget(uint64_t limit) : limit(limit) {}
+        bool fits(uint64_t bytes) const { return held + bytes <= limit; }
+        // Counts bytes a step is about to allocate.
+        void reserve(uint64_t bytes);
+        // A step done: the bytes reserved for it become the bytes it left behind.
+        void settle(uint64_t reserved, uint64_t kept);
+        // Bytes given back: a picture taken.
+        void release(uint64_t bytes) { held -= bytes; }
+        uint64_t peak() const { return peakHeld; }
+
+    private:
+        const uint64_t limit;
+        uint64_t held = 0;
+        uint64_t peakHeld = 0;
+    };
+
     struct Slot {
-        std::optional<Result<JPEGLoader>> picture;
-        std::optional<MipmapChain> chain;
+        std::optional<DecodedPicture> decoded;
         std::exception_ptr thrown;
         DeferredLogLines lines;
-        uint64_t bytes = 0;  // admitted: file and pixels while it loads, then its pixels alone
+        uint64_t reserved = 0;  // bytes admitted for the step under way
+        uint64_t kept = 0;      // bytes of the decoded picture and its chain, until taken
         bool done = false;
     };
 
     void work();
-    // Whether picture index may allocate bytes now; waits until it may or the batch stops.
+    // Picture index decoded step by step, each step admitted first; nothing once the batch stops.
+    std::optional<DecodedPicture> decode(size_t index);
+    // Reserves bytes for picture index's next step; waits until they fit, or the picture is the
+    // one the caller waits for, or the batch stops (false).
     bool admit(size_t index, uint64_t bytes);
+    // Picture index's step is done, leaving kept bytes more behind.
+    void settle(size_t index, uint64_t kept);
 
     const std::vector<Picture> pictures;
     std::vector<Slot> slots;  // one per picture, filled by the worker that decodes it
-    const uint64_t budget;    // bytes
     size_t lookahead;         // pictures a worker may start beyond the next one to be taken
 
     mutable std::mutex mutex;  // guards everything below and the slots
     std::condition_variable changed;
+    Budget budget;
     size_t nextToStart = 0;
     size_t nextToTake = 0;
-    uint64_t waitingBytes = 0;
-    uint64_t peakBytes = 0;
-    bool stopping = false;
-    std::atomic<bool> stop{false};  // stopping, for the decodes under way to see without the mutex
+    // Set once, under the mutex, when the batch goes; the decodes under way read it without.
+    std::atomic<bool> stopping{false};
 
     std::vector<std::thread> workers;  // last, so that they start once everything above exists
 };

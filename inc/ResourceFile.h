@@ -32,7 +32,9 @@ public:
     // Appends everything from the file's current position to its end to bytes, which grow with
     // what is actually read, never with a size taken from the file's contents. False when
     // reading fails; errno then says why.
-    bool readToEnd(std::vector<uint8_t>& bytes);
+    // Bytes is std::vector<uint8_t> or SourcedBytes (PixelBuffer.h).
+    template <typename Bytes>
+    bool readToEnd(Bytes& bytes);
     // Bytes from the current position to the end as the system tells them now (a file may still
     // grow or shrink); 0 when it cannot tell.
     uint64_t bytesLeft() const;

@@ -77,27 +77,40 @@ bool MipmapChain::covers(int width, int height)
     return isPowerOfTwo(width) && isPowerOfTwo(height);
 }
 
-MipmapChain::MipmapChain(const unsigned char* pixels, int width, int height, int components)
-    : width(width), height(height), components(components)
+namespace {
+// The offset of each level after the first, one after the other, and their bytes in all.
+size_t levelOffsets(int width, int height, int components, std::vector<size_t>* offsets)
 {
-    // Every level after the first, one after the other; the halving writes each byte.
     size_t total = 0;
     for (int w = width, h = height; w > 1 || h > 1;) {
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
-        offsets.push_back(total);
+        if (offsets)
+            offsets->push_back(total);
         total += static_cast<size_t>(w) * h * components;
     }
-    bytes.reset(new unsigned char[total]);
-    byteCount = total;
-    const unsigned char* source = pixels;
+    return total;
+}
+}
+
+size_t MipmapChain::byteCountFor(int width, int height, int components)
+{
+    return levelOffsets(width, height, components, nullptr);
+}
+
+MipmapChain::MipmapChain(const unsigned char* pixels, int width, int height, int components,
+                         PixelBuffer::Source source)
+    : width(width), height(height), components(components)
+{
+    bytes = PixelBuffer(levelOffsets(width, height, components, &offsets), source);
+    const unsigned char* above = pixels;  // the level each is halved from
     int w = width;
     int h = height;
     for (size_t level = 0; level < offsets.size(); ++level) {
         unsigned char* next = bytes.get() + offsets[level];
-        halve(source, w, h, components, next);
+        halve(above, w, h, components, next);
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
-        source = next;
+        above = next;
     }
 }

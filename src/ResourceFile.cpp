@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "PixelBuffer.h"
 #include "ResourceLoader.h"
 #include "StringUtil.h"
 
@@ -54,7 +55,8 @@ uint64_t ResourceFile::bytesLeft() const
     return at >= 0 && status.st_size > at ? static_cast<uint64_t>(status.st_size - at) : 0;
 }
 
-bool ResourceFile::readToEnd(std::vector<uint8_t>& bytes)
+template <typename Bytes>
+bool ResourceFile::readToEnd(Bytes& bytes)
 {
     // Read straight into bytes, with room for what the system says is left and one byte more, so
     // that the end shows as a read that gives nothing without growing bytes. The size is only a
@@ -82,3 +84,6 @@ bool ResourceFile::readToEnd(std::vector<uint8_t>& bytes)
         used += static_cast<size_t>(got);
     }
 }
+
+template bool ResourceFile::readToEnd(std::vector<uint8_t>& bytes);
+template bool ResourceFile::readToEnd(SourcedBytes& bytes);

@@ -237,7 +237,10 @@ void Texture::uploadMipmapChain(int format, const unsigned char* data, int width
     if (!chain && static_cast<long>(width) * height >= CHAIN_THREAD_PIXELS) {
         try {
             made = std::async(std::launch::async,
-                              [=] { return MipmapChain(data, width, height, components); });
+                              [=] {
+                                  return MipmapChain(data, width, height, components,
+                                                     PixelBuffer::Source::pagesWhenLarge);
+                              });
         } catch (const std::system_error&) {
             // No thread to spare: the chain is made below, after the upload.
         }

@@ -3,11 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <cerrno>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "HostileFiles.h"
+#include "JpegCompressor.h"
 #include "JpegWriter.h"
 #include "ResourceLoader.h"
 #include "TestSupport.h"
@@ -40,6 +53,16 @@ std::string outcome(Result<JPEGLoader>& loaded)
     digest.add(loaded->getPixels(), loaded->getSize());
     return std::to_string(loaded->getWidth()) + "x" + std::to_string(loaded->getHeight()) + "x" +
            std::to_string(loaded->getComponents()) + " " + std::to_string(digest.hash);
+}
+
+// What a batch admits a picture for at most: its file and the library's tables, then what decompressing
+// it allocates.
+uint64_t admittedBytes(const std::string& file)
+{
+    JPEGLoader::Steps steps(file, false);
+    if (!steps.open() || !steps.readHeader())
+        return 0;
+    return steps.headerBytes() + steps.decompressionBytes();
 }
 
 // The outcome of each picture in order: taken from batch, or without one loaded alone.
@@ -109,13 +132,13 @@ TEST_F(JPEGBatchTest, PicturesNeverTakenLeaveNoLine)
 
 TEST_F(JPEGBatchTest, WaitingPicturesStayWithinTheBudgetYetOneLargerThanItLoads)
 {
-    // 16 KB of pixels each, and one of 64 KB, against a budget of 40 KB.
-    const uint64_t budget = 40 * 1024;
-    const uint64_t largest = 128 * 128 * 4;
+    // 16 KB of pixels each, and one of 64 KB, against a budget of three small pictures.
     picture("small.jpg", 64, 1);
     picture("large.jpg", 128, 2);
-    const uint64_t largestFile = readFile(path("large.jpg")).size();
-    ASSERT_GT(largestFile, readFile(path("small.jpg")).size());
+    const uint64_t small = admittedBytes("small.jpg");
+    const uint64_t largest = admittedBytes("large.jpg");
+    ASSERT_GT(largest, small);
+    const uint64_t budget = 3 * small;
     std::vector<JPEGBatch::Picture> pictures(24, {"small.jpg", false});
     pictures[12].file = "large.jpg";
 
@@ -128,10 +151,9 @@ TEST_F(JPEGBatchTest, WaitingPicturesStayWithinTheBudgetYetOneLargerThanItLoads)
         ASSERT_TRUE(loaded) << i << ": " << loaded.failure();
         EXPECT_EQ(loaded->getWidth(), i == 12 ? 128 : 64) << i;
     }
-    // Beyond the budget only the picture the caller waits for: its file while it decodes, and its
-    // pixels.
+    // Beyond the budget only the picture the caller waits for.
     EXPECT_GT(batch.peakWaitingBytes(), 0u);
-    EXPECT_LE(batch.peakWaitingBytes(), budget + largest + largestFile);
+    EXPECT_LE(batch.peakWaitingBytes(), budget + largest);
 }
 
 TEST_F(JPEGBatchTest, FilesBeingDecodedCountAgainstTheBudget)
@@ -148,7 +170,7 @@ TEST_F(JPEGBatchTest, FilesBeingDecodedCountAgainstTheBudget)
     for (size_t i = 0; i < batch.size(); ++i)
         ASSERT_TRUE(batch.takeNext().picture) << i;
     EXPECT_GE(batch.peakWaitingBytes(), bytes.size());
-    EXPECT_LE(batch.peakWaitingBytes(), budget + bytes.size() + 8 * 8 * 4);
+    EXPECT_LE(batch.peakWaitingBytes(), budget + admittedBytes("padded.jpg"));
 }
 
 TEST_F(JPEGBatchTest, HostileCutAndDamagedPicturesComeOutAsTheyDoAlone)
@@ -189,4 +211,118 @@ TEST_F(JPEGBatchTest, HostileCutAndDamagedPicturesComeOutAsTheyDoAlone)
     JPEGBatch batch(pictures);
     EXPECT_EQ(outcomes(pictures, &batch), alone);
     EXPECT_EQ(log.text(), aloneLog);
+}
+
+namespace {
+// Seconds of processor time the whole process has used, every thread's.
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A progressive side × side picture of noise: every block has detail to decode.
+std::string noiseProgressiveJpeg(int side)
+{
+    JpegCompressor compressor(side, side, 3);
+    jpeg_simple_progression(&compressor.settings());
+    std::vector<unsigned char> row(static_cast<size_t>(side) * 3);
+    unsigned int noise = 777u;
+    return compressor.compress([&](size_t) {
+        for (unsigned char& value : row) {
+            noise = noise * 1103515245u + 12345u;
+            value = static_cast<unsigned char>(noise >> 16);
+        }
+        return row.data();
+    });
+}
+}
+
+// A batch that goes while its workers decode stops them at their next group of rows: its
+// destructor costs the process less processor time than decoding one of the pictures does.
+TEST_F(JPEGBatchTest, ABatchDestroyedWhileItDecodesReturnsPromptly)
+{
+    writeFile("large.jpg", noiseProgressiveJpeg(2048));
+    double oneDecode = processCpuSeconds();
+    ASSERT_TRUE(JPEGLoader::load("large.jpg", false));
+    oneDecode = processCpuSeconds() - oneDecode;
+
+    auto batch = std::make_unique<JPEGBatch>(std::vector<JPEGBatch::Picture>(16, {"large.jpg", false, true}));
+    ASSERT_TRUE(batch->takeNext().picture);
+    // The workers are well into the pictures after it.
+    std::this_thread::sleep_for(std::chrono::duration<double>(oneDecode / 4));
+    const double start = processCpuSeconds();
+    batch.reset();
+    const double destroying = processCpuSeconds() - start;
+    EXPECT_LT(destroying, oneDecode) << "one decode takes " << oneDecode << " s";
+}
+
+namespace {
+// Makes every thread or process this one starts from now on fail to start, as when the system has
+// no more room for threads: the system refuses clone, and clone3 is reported missing so that the
+// C library falls back to clone. False when the filter could not be installed.
+bool refuseNewThreads()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone3, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+}
+
+// When no thread can be started, the batch decodes each picture on the caller's thread as it is
+// taken: pictures and lines are those of loading them one by one, and nothing is thrown.
+TEST_F(JPEGBatchTest, WithoutWorkerThreadsThePicturesLoadOnTheCallersThread)
+{
+    picture("first.jpg", 16, 1);
+    writeFile("broken.jpg", "not a jpeg");
+    picture("third.jpg", 32, 3);
+    const std::vector<JPEGBatch::Picture> pictures = {
+        {"first.jpg", false, true}, {"broken.jpg", false}, {"missing.jpg", false}, {"third.jpg", true}};
+    std::vector<std::string> oneByOne;
+    std::string oneByOneLog;
+    {
+        LogCapture log;
+        oneByOne = outcomes(pictures, nullptr);
+        oneByOneLog = log.text();
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        char verdict = 'f';  // threads could not be refused
+        if (refuseNewThreads()) {
+            verdict = 't';  // a thread started after all
+            try {
+                std::thread([] {}).join();
+            } catch (const std::system_error&) {
+                verdict = 'x';  // the batch threw
+                try {
+                    LogCapture log;
+                    JPEGBatch batch(pictures);
+                    const bool same = outcomes(pictures, &batch) == oneByOne && log.text() == oneByOneLog;
+                    verdict = same ? 'y' : 'n';
+                } catch (...) {
+                }
+            }
+        }
+        const bool written = write(fds[1], &verdict, 1) == 1;
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    char verdict = '?';
+    EXPECT_EQ(read(fds[0], &verdict, 1), 1);
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(verdict, 'y') << "f: threads not refused, t: a thread started, x: the batch threw, n: pictures or lines "
+                               "differ";
 }

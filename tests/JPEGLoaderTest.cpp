@@ -249,6 +249,70 @@ TEST_F(JPEGLoaderTest, AProgressiveFileOfMoreThan500ScansIsRefused)
     }
 }
 
+// Every scan walks the blocks of the components it names again: a file whose scans cover more
+// than 2^25 blocks of 8 × 8 pixels in all is refused before decoding, whatever its scan count.
+TEST_F(JPEGLoaderTest, ScansCoveringTooManyBlocksInAllAreRefusedBeforeDecoding)
+{
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        int scans;
+        const char* refusal;  // "" when it loads
+    } cases[] = {
+        // 131,072 blocks a scan: 256 scans are 2^25 blocks, 257 one scan's more.
+        {"4096 x 2048, 257 scans", 4096, 2048, 257,
+         "too many scans for its size: 257 scans cover 33685504 blocks of 8x8 pixels in all, more than 33554432"},
+        {"8192 x 8192, 498 scans", 8192, 8192, 498,
+         "too many scans for its size: 498 scans cover 522190848 blocks of 8x8 pixels in all, more than 33554432"},
+        {"8192 x 8192, 33 scans", 8192, 8192, 33,
+         "too many scans for its size: 33 scans cover 34603008 blocks of 8x8 pixels in all, more than 33554432"},
+        {"64 x 64, all 505 scans of a progression", 64, 64, 505, "too many scans, more than 500"},
+        {"64 x 64, 500 scans", 64, 64, 500, ""},
+        {"1024 x 1024, 40 scans", 1024, 1024, 40, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("scans.jpg", refinedScansJpeg(c.width, c.height, c.scans));
+        LogCapture log;
+        const double start = threadCpuSeconds();
+        const std::string refusal = failure("scans.jpg", true);
+        const double seconds = threadCpuSeconds() - start;
+        const std::string expected =
+            *c.refusal ? prefix + "JPEGLoader() - Error while loading \"scans.jpg\": " + c.refusal + "." : "";
+        EXPECT_EQ(refusal, expected);
+        EXPECT_EQ(log.warnings(), 0) << "a valid progression: " << log.text();
+        EXPECT_LT(seconds, readerSecondsLimit());
+    }
+}
+
+// Refused from its markers, a file costs time in its bytes alone: four times the file (four times
+// the scans over a picture four times as large, sixteen times the blocks to walk) takes about four
+// times as long, never sixteen.
+TEST_F(JPEGLoaderTest, RefusingScansOverALargePictureTakesTimeInTheFilesSize)
+{
+    const auto quickestRefusal = [&](int side, int scans) {
+        writeFile("scans.jpg", refinedScansJpeg(side, side, scans));
+        double least = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            LogCapture quiet;
+            const double start = threadCpuSeconds();
+            EXPECT_NE(failure("scans.jpg", true), "");
+            least = std::min(least, threadCpuSeconds() - start);
+        }
+        return least;
+    };
+    const std::string small = refinedScansJpeg(4096, 4096, 129);
+    const std::string large = refinedScansJpeg(8192, 8192, 498);
+    EXPECT_GT(large.size(), 3 * small.size()) << small.size() << " and " << large.size() << " bytes";
+    EXPECT_LT(large.size(), 5 * small.size()) << small.size() << " and " << large.size() << " bytes";
+    const double smallSeconds = quickestRefusal(4096, 129);
+    const double largeSeconds = quickestRefusal(8192, 498);
+    EXPECT_LT(largeSeconds, readerSecondsLimit());
+    EXPECT_LT(largeSeconds, FOUR_TIMES_INPUT_GROWTH_LIMIT * smallSeconds)
+        << smallSeconds << " s for 4096 x 4096 of 129 scans, " << largeSeconds << " s for 8192 x 8192 of 498";
+}
+
 TEST_F(JPEGLoaderTest, AHugeDeclaredSizeIsRefusedBeforeAllocating)
 {
     std::string bytes = jpegBytes(8, 8, 3, solidPixels(8, 8, {1, 2, 3}));
@@ -346,22 +410,19 @@ TEST_F(JPEGLoaderTest, ALargeFlatPictureOfLittleDataLoads)
     }
 }
 
-// A load told to stop, or refused the memory for the file or the pixels, ends in a failure that
-// is not logged: its caller no longer wants the picture. A stop is seen as the decode goes, in
-// baseline and progressive files alike.
-TEST_F(JPEGLoaderTest, AStoppedOrRefusedLoadFailsWithoutALogLine)
+// A decompression told to stop ends in a failure that is not logged: its caller no longer wants
+// the picture. A stop is seen as the decode goes, in baseline and progressive files alike.
+TEST_F(JPEGLoaderTest, AStoppedDecompressionFailsWithoutALogLine)
 {
     struct Case {
         const char* name;
         bool progressive;
         bool stop;
-        int admitted;  // requests for memory granted before one is refused; -1: all
     } cases[] = {
-        {"stopped", false, true, -1},
-        {"stopped, progressive", true, true, -1},
-        {"file refused", false, false, 0},
-        {"pixels refused", false, false, 1},
-        {"pixels refused, progressive", true, false, 1},
+        {"stopped", false, true},
+        {"stopped, progressive", true, true},
+        {"not stopped", false, false},
+        {"not stopped, progressive", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,18 +432,19 @@ TEST_F(JPEGLoaderTest, AStoppedOrRefusedLoadFailsWithoutALogLine)
         const std::vector<unsigned char> row(64 * 3, 120);
         writeFile("picture.jpg", compressor.compress([&](size_t) { return row.data(); }));
         const std::atomic<bool> stop(c.stop);
-        int requests = 0;
         LogCapture log;
-        Result<JPEGLoader> loaded = JPEGLoader::load(
-            "picture.jpg", false, [&](uint64_t) { return c.admitted < 0 || requests++ < c.admitted; }, &stop);
-        ASSERT_FALSE(loaded);
-        EXPECT_EQ(loaded.failure(), "JPEGLoader() - Loading \"picture.jpg\" was stopped.");
+        JPEGLoader::Steps steps("picture.jpg", false);
+        ASSERT_TRUE(steps.open());
+        ASSERT_TRUE(steps.readHeader());
+        EXPECT_EQ(steps.decompress(&stop), !c.stop);
+        Result<JPEGLoader> loaded = steps.take();
+        EXPECT_EQ(static_cast<bool>(loaded), !c.stop);
+        if (c.stop)
+            EXPECT_EQ(loaded.failure(), "JPEGLoader() - Loading \"picture.jpg\" was stopped.");
+        else
+            EXPECT_EQ(loaded->getSize(), 64u * 64 * 4);
         EXPECT_EQ(log.text(), "");
-        EXPECT_EQ(log.errors(), 0);
     }
-    // Unstopped and granted, the same load gives the picture.
-    const std::atomic<bool> goOn(false);
-    EXPECT_TRUE(JPEGLoader::load("picture.jpg", false, [](uint64_t) { return true; }, &goOn));
 }
 
 // Each load opens the file afresh: a failed load leaves nothing open that a later one would reuse.

@@ -384,6 +384,75 @@ std::string manyScansJpeg(int width, int height, int scans)
     return file + bytes.substr(end);
 }
 
+namespace {
+// Where the entropy-coded data that starts at from ends: at the first marker that is no stuffed
+// byte or restart.
+size_t entropyDataEnd(const std::string& bytes, size_t from)
+{
+    size_t at = from;
+    while (at + 1 < bytes.size()) {
+        const unsigned char next = static_cast<unsigned char>(bytes[at + 1]);
+        if (static_cast<unsigned char>(bytes[at]) == 0xFF && next != 0x00 && (next < 0xD0 || next > 0xD7))
+            return at;
+        ++at;
+    }
+    throw std::runtime_error("a scan of the compressed image has no end");
+}
+}
+
+std::string refinedScansJpeg(int width, int height, int scans)
+{
+    // One flat picture compressed with a DC scan, a first scan of one AC coefficient's top bits and
+    // one refinement of it. Every coefficient is zero, so every such scan holds the same data
+    // whatever its coefficient and bit: the file is those two scans' segments (their tables and
+    // scan header) repeated, each header set to its coefficient and bits. Compressing the whole
+    // progression instead would walk every block once a scan.
+    const int REFINED_BIT = 7;
+    jpeg_scan_info script[3] = {{1, {0, 0, 0, 0}, 0, 0, 0, 0},
+                                {1, {0, 0, 0, 0}, 1, 1, 0, REFINED_BIT},
+                                {1, {0, 0, 0, 0}, 1, 1, REFINED_BIT, REFINED_BIT - 1}};
+    JpegCompressor compressor(width, height, 1);
+    compressor.settings().scan_info = script;
+    compressor.settings().num_scans = 3;
+    const std::vector<unsigned char> row(static_cast<size_t>(width), 128);
+    const std::string bytes = compressor.compress([&](size_t) { return row.data(); });
+
+    const std::string sos("\xFF\xDA", 2);
+    // Each segment runs from the end of the scan data before it to the end of its own.
+    size_t ends[3];
+    size_t from = 0;
+    for (size_t& end : ends) {
+        const size_t header = bytes.find(sos, from);
+        if (header == std::string::npos || header + 4 >= bytes.size())
+            throw std::runtime_error("refinedScansJpeg: a scan is missing from the compressed image");
+        const size_t length = static_cast<size_t>(static_cast<unsigned char>(bytes[header + 2])) << 8 |
+                              static_cast<unsigned char>(bytes[header + 3]);
+        end = entropyDataEnd(bytes, header + 2 + length);
+        from = end;
+    }
+    const std::string first = bytes.substr(ends[0], ends[1] - ends[0]);
+    const std::string refinement = bytes.substr(ends[1], ends[2] - ends[1]);
+    // The spectral selection and bit positions: the last three bytes of a one-component scan header.
+    const auto scan = [&](const std::string& segment, int coefficient, int high, int low) {
+        std::string copy = segment;
+        const size_t header = copy.find(sos);
+        copy[header + 7] = copy[header + 8] = static_cast<char>(coefficient);
+        copy[header + 9] = static_cast<char>(high << 4 | low);
+        return copy;
+    };
+    std::string file = bytes.substr(0, ends[0]);
+    int made = 1;
+    for (int k = 1; k <= 63 && made < scans; ++k) {
+        file += scan(first, k, 0, REFINED_BIT);
+        ++made;
+        for (int bit = REFINED_BIT - 1; bit >= 0 && made < scans; --bit, ++made)
+            file += scan(refinement, k, bit + 1, bit);
+    }
+    if (made != scans)
+        throw std::runtime_error("refinedScansJpeg: more scans than a greyscale progression has");
+    return file + bytes.substr(bytes.size() - 2);
+}
+
 std::string shortDataJpeg(int width, int height, bool progressive)
 {
     // A small picture's file, with all its tables and the data of its few blocks, then declared
@@ -728,6 +797,7 @@ std::string timelineNestedEntities() { return nestedEntityXml("timeline", 1020, 
 std::string sceneNestedEntities() { return nestedEntityXml("scene", 1020, 300, 165); }
 std::string fontsetNestedEntities() { return nestedEntityXml("fontset", 1020, 300, 165); }
 std::string manyScans() { return manyScansJpeg(8192, 8192, 2000); }
+std::string refinedScans() { return refinedScansJpeg(8192, 8192, 498); }
 std::string shortBaseline() { return shortDataJpeg(8192, 8192, false); }
 std::string shortProgressive() { return shortDataJpeg(8192, 8192, true); }
 }
@@ -895,6 +965,8 @@ const std::vector<HostileFile>& hostileFiles()
                     std::string(4 << 20, 'p') + "\"/>\n</timeline>\n";
          }},
         {"jpeg", "many-scans.jpg", "too many scans", manyScans},
+        // Within the scan limit, but each of its scans walks the million blocks of the picture.
+        {"jpeg", "refined-scans.jpg", "too many scans for its size: 498 scans cover 522190848 blocks", refinedScans},
         {"jpeg", "short-baseline.jpg", "far too short for an image of 8192x8192 pixels", shortBaseline},
         {"jpeg", "short-progressive.jpg", "far too short for an image of 8192x8192 pixels", shortProgressive},
     };

@@ -74,6 +74,9 @@ std::string laughingEntities();
 // A progressive greyscale JPEG of width × height pixels: one DC scan, then scans copies of one
 // AC scan that codes every block as empty.
 std::string manyScansJpeg(int width, int height, int scans);
+// A valid progressive greyscale JPEG of width × height pixels in scans scans (at most 505): one DC
+// scan, then for each AC coefficient in turn a first scan and refinement scans of its lower bits.
+std::string refinedScansJpeg(int width, int height, int scans);
 // A JPEG that declares width × height pixels but holds the data of one 8 × 8 picture: baseline
 // RGB, or progressive greyscale in libjpeg's simple progression of scans.
 std::string shortDataJpeg(int width, int height, bool progressive);
