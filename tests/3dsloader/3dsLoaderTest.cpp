@@ -43,6 +43,26 @@ protected:
         environment = std::make_unique<Environment>();
     }
 
+    // The least of three loads of bytes, each into a fresh scene, in processor seconds of this
+    // thread; afterLoad runs inside the clock, for what a load leaves to its first evaluation.
+    template <typename AfterLoad>
+    double leastLoadSeconds(const std::string& bytes, AfterLoad afterLoad)
+    {
+        double least = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            environment = std::make_unique<Environment>();
+            const double start = threadCpuSeconds();
+            EXPECT_EQ(load(bytes), "");
+            afterLoad();
+            least = std::min(least, threadCpuSeconds() - start);
+        }
+        return least;
+    }
+    double leastLoadSeconds(const std::string& bytes)
+    {
+        return leastLoadSeconds(bytes, [] {});
+    }
+
     // "" when the bytes load, the message of the loader's exception otherwise; any other
     // exception fails the test.
     std::string load(const std::string& bytes, const std::string& name = "scene.3ds")
@@ -639,19 +659,8 @@ TEST_F(ThreeDSLoaderTest, LoadingNodesTakesProcessorTimeInProportionToTheirNumbe
         }
         return writer.end().end().bytes();
     };
-    // The least of three loads, in processor seconds.
-    const auto seconds = [&](const std::string& bytes) {
-        double least = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            environment = std::make_unique<Environment>();
-            const double start = threadCpuSeconds();
-            EXPECT_EQ(load(bytes), "");
-            least = std::min(least, threadCpuSeconds() - start);
-        }
-        return least;
-    };
-    const double small = seconds(forest(15000));
-    const double large = seconds(forest(60000));
+    const double small = leastLoadSeconds(forest(15000));
+    const double large = leastLoadSeconds(forest(60000));
     EXPECT_EQ(environment->getKeyframerController().getKeyframerCount(), 60000);
     EXPECT_LT(large, FOUR_TIMES_INPUT_GROWTH_LIMIT * small) << small << " s for 15,000 nodes, " << large << " s for 60,000";
 }
@@ -662,25 +671,18 @@ TEST_F(ThreeDSLoaderTest, KeysOnOneFrameTakeProcessorTimeInProportionToTheirNumb
     // sees the keys in their order, is counted with the load.
     for (const bool rotation : {false, true}) {
         const auto seconds = [&](int keys) {
-            const std::string bytes = keysOnOneFrame3ds(keys, rotation);
-            double least = 1e9;
-            for (int run = 0; run < 3; ++run) {
-                environment = std::make_unique<Environment>();
-                const double start = threadCpuSeconds();
-                EXPECT_EQ(load(bytes), "");
+            return leastLoadSeconds(keysOnOneFrame3ds(keys, rotation), [&] {
                 const Keyframer* box = keyframer(0);
                 if (!box) {
                     ADD_FAILURE() << "no keyframer";
-                    return least;
+                    return;
                 }
                 // The latest key of the frame comes first.
                 if (rotation)
                     box->getRotation(0);
                 else
                     EXPECT_NEAR(box->getPosition(0).x, 0.001f * static_cast<float>(keys - 1), 1e-3f);
-                least = std::min(least, threadCpuSeconds() - start);
-            }
-            return least;
+            });
         };
         const int n = rotation ? 16383 : 32767;
         const double small = seconds(n);
@@ -694,17 +696,7 @@ TEST_F(ThreeDSLoaderTest, KeysOnOneFrameTakeProcessorTimeInProportionToTheirNumb
 TEST_F(ThreeDSLoaderTest, MeshMatricesTakeProcessorTimeInProportionToTheFile)
 {
     // All points first, then the matrices: each matrix once moved every point read so far.
-    const auto seconds = [&](int points, int matrices) {
-        const std::string bytes = meshMatrices3ds(points, matrices);
-        double least = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            environment = std::make_unique<Environment>();
-            const double start = threadCpuSeconds();
-            EXPECT_EQ(load(bytes), "");
-            least = std::min(least, threadCpuSeconds() - start);
-        }
-        return least;
-    };
+    const auto seconds = [&](int points, int matrices) { return leastLoadSeconds(meshMatrices3ds(points, matrices)); };
     const double small = seconds(10000, 2250);
     const double large = seconds(40000, 9000);
     EXPECT_EQ(environment->getKeyframedMeshes().find("Moved")->getPoints().size(), 40000u);
