@@ -20,7 +20,6 @@
 #include "Vector.h"
 
 class Environment;
-class Matrix;
 
 // A mesh's triangles by index.
 typedef IndexMap<Triangle> TriangleMap;
@@ -56,9 +55,6 @@ public:
     // The stored point in place, or null.
     const Point* findPoint(int index) const { return points.findValue(index); }
     const PointMap& getPoints() const { return points; }
-    // Brings every point back through m (rotation plus translation), e.g. from world coordinates
-    // into the mesh's local frame.
-    void inverseTransformPoints(const Matrix& m);
 
     // A triangle of three point indices in winding order under the first free triangle index;
     // polygonIndex names the source polygon, -1 for none. Returns the triangle index.

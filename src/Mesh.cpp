@@ -148,16 +148,6 @@ Vector Mesh::getPointVector(int index) const
     return pointAt(index, "getPointVector").toVector();
 }
 
-void Mesh::inverseTransformPoints(const Matrix& m)
-{
-    for (auto& entry : points) {
-        Vector v = entry.second.toVector();
-        v.inverseTransform(m);
-        entry.second = v;
-    }
-    changed();
-}
-
 void Mesh::registerTriangle(int index, int p0, int p1, int p2)
 {
     pointTriangles.add(p0, index);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -132,22 +132,55 @@ protected:
     Environment scene;
 };
 
-// The classes the headers under folder declare with an Action<T> base of their own.
+// The identifier that starts at text[at], "" when none does.
+std::string identifierAt(const std::string& text, size_t at)
+{
+    size_t end = at;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+        ++end;
+    return at < end ? text.substr(at, end - at) : std::string();
+}
+
+// Where the next non-blank character after at is, or npos.
+size_t skipBlanks(const std::string& text, size_t at)
+{
+    return text.find_first_not_of(" \t\r\n", at);
+}
+
+// The classes the headers under folder declare with an Action<T> base of their own:
+// "class X [final] : ... Action<X> ..." before the class's body.
 std::set<std::string> scriptableClasses(const std::string& folder)
 {
     std::set<std::string> found;
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return found;
-    const std::regex declaration("class\\s+(\\w+)\\s*:[^{;]*\\bAction<\\s*(\\w+)\\s*>");
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.size() < 3 || name.compare(name.size() - 2, 2, ".h") != 0)
             continue;
         const std::string text = readFile(folder + "/" + name);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it)
-            if ((*it)[1] == (*it)[2])
-                found.insert((*it)[1]);
+        for (size_t at = text.find("class "); at != std::string::npos; at = text.find("class ", at + 1)) {
+            size_t next = skipBlanks(text, at + 6);
+            const std::string declared = next == std::string::npos ? "" : identifierAt(text, next);
+            if (declared.empty())
+                continue;
+            next = skipBlanks(text, next + declared.size());
+            if (next != std::string::npos && identifierAt(text, next) == "final")
+                next = skipBlanks(text, next + 5);
+            if (next == std::string::npos || text[next] != ':')
+                continue;
+            const std::string bases = text.substr(next, text.find_first_of("{;", next) - next);
+            for (size_t base = bases.find("Action<"); base != std::string::npos; base = bases.find("Action<", base + 1)) {
+                if (base > 0 && (std::isalnum(static_cast<unsigned char>(bases[base - 1])) || bases[base - 1] == '_'))
+                    continue;
+                const size_t argument = skipBlanks(bases, base + 7);
+                const std::string parameter = argument == std::string::npos ? "" : identifierAt(bases, argument);
+                const size_t close = skipBlanks(bases, argument + parameter.size());
+                if (parameter == declared && close != std::string::npos && bases[close] == '>')
+                    found.insert(declared);
+            }
+        }
     }
     closedir(dir);
     return found;

@@ -44,7 +44,7 @@ TEST(SoundFileTest, EachFormatIsRecognisedByItsContentAndPlayedWhereItPlays)
         bool sample;  // taken as a voice sample
         bool music;   // taken as music
     };
-    const MpegFrameSpec mp3{1, 3, 128, 44100, false};
+    const MpegFrameFormat mp3{1, 3, 128, 44100, false};
     const Case cases[] = {
         {"WAV", wavFile(22050, 1, squareWave(2205, 1, 3000)), SoundFile::Format::wav, true, true},
         {"AIFF", aiffFile(22050, 1, squareWave(2205, 1, 3000)), SoundFile::Format::aiff, true, true},
@@ -77,8 +77,8 @@ TEST(SoundFileTest, EachFormatIsRecognisedByItsContentAndPlayedWhereItPlays)
 
 TEST(SoundFileTest, AnMp3FileReachesTheMixerAsFramesAlone)
 {
-    const MpegFrameSpec spec{1, 3, 128, 44100, false};
-    const std::string frames = mpegFrames(spec, 10);
+    const MpegFrameFormat format{1, 3, 128, 44100, false};
+    const std::string frames = mpegFrames(format, 10);
     std::vector<uint8_t> bytes = bytesOf(id3v2Tag(40) + frames + frames.substr(0, 200) + "TAG" + std::string(125, ' '));
     const SoundFile::Verdict verdict = SoundFile::check(bytes, SoundFile::Use::music);
     EXPECT_EQ(verdict.refusal, "");
@@ -93,10 +93,10 @@ TEST(SoundFileTest, CheckingTakesTimeLinearInTheStreamsAndFrames)
         std::function<std::string(int)> make;  // a file of n units
         int n;
     };
-    const MpegFrameSpec spec{25, 3, 8, 8000, true};
+    const MpegFrameFormat format{25, 3, 8, 8000, true};
     const Case cases[] = {
         {"chained Ogg streams", [](int n) { return oggChain(n); }, 100},
-        {"MP3 frames", [&](int n) { return mpegFrames(spec, n); }, 20000},
+        {"MP3 frames", [&](int n) { return mpegFrames(format, n); }, 20000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

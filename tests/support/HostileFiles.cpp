@@ -759,9 +759,9 @@ std::string flacInfo(uint32_t rate, uint32_t channels, uint32_t bits)
     return patchedSound(flac(22050, 2, 16), flacField::RATE,
                         uint64_t(rate) << 44 | uint64_t(channels - 1) << 41 | uint64_t(bits - 1) << 36 | frames, 8, true);
 }
-const MpegFrameSpec MPEG2_LAYER3_MONO{2, 3, 32, 22050, true};
-const MpegFrameSpec MPEG1_LAYER1_STEREO{1, 1, 192, 48000, false};
-const MpegFrameSpec MPEG1_LAYER3_STEREO{1, 3, 128, 44100, false};
+const MpegFrameFormat MPEG2_LAYER3_MONO{2, 3, 32, 22050, true};
+const MpegFrameFormat MPEG1_LAYER1_STEREO{1, 1, 192, 48000, false};
+const MpegFrameFormat MPEG1_LAYER3_STEREO{1, 3, 128, 44100, false};
 std::vector<uint8_t> vocSamples(size_t count) { return std::vector<uint8_t>(count, 0x80); }
 
 std::string nested3ds() { return nestedMainChunks3ds(20000); }

@@ -32,37 +32,37 @@ template <size_t N> int indexIn(const int (&table)[N], int value, const char* wh
 }
 }
 
-std::string mpegFrameHeader(const MpegFrameSpec& spec)
+std::string mpegFrameHeader(const MpegFrameFormat& format)
 {
-    if (spec.layer < 1 || spec.layer > 3)
-        throw std::invalid_argument("mpegFrameHeader: no layer " + std::to_string(spec.layer));
-    const int row = versionRow(spec.version);
-    const int versionBits = spec.version == 1 ? 3 : spec.version == 2 ? 2 : 0;
-    const int bitRateIndex = indexIn(BIT_RATES[row == 0 ? 0 : 1][spec.layer - 1], spec.bitRate, "bit rate");
-    const int rateIndex = indexIn(RATES[row], spec.rate, "rate");
+    if (format.layer < 1 || format.layer > 3)
+        throw std::invalid_argument("mpegFrameHeader: no layer " + std::to_string(format.layer));
+    const int row = versionRow(format.version);
+    const int versionBits = format.version == 1 ? 3 : format.version == 2 ? 2 : 0;
+    const int bitRateIndex = indexIn(BIT_RATES[row == 0 ? 0 : 1][format.layer - 1], format.bitRate, "bit rate");
+    const int rateIndex = indexIn(RATES[row], format.rate, "rate");
     std::string header(4, '\0');
     header[0] = static_cast<char>(0xff);
-    header[1] = static_cast<char>(0xe0 | versionBits << 3 | (4 - spec.layer) << 1 | 1);  // no CRC
+    header[1] = static_cast<char>(0xe0 | versionBits << 3 | (4 - format.layer) << 1 | 1);  // no CRC
     header[2] = static_cast<char>(bitRateIndex << 4 | rateIndex << 2);
-    header[3] = static_cast<char>(spec.mono ? 0xc0 : 0x00);
+    header[3] = static_cast<char>(format.mono ? 0xc0 : 0x00);
     return header;
 }
 
-size_t mpegFrameSize(const MpegFrameSpec& spec)
+size_t mpegFrameSize(const MpegFrameFormat& format)
 {
-    const size_t bitRate = static_cast<size_t>(spec.bitRate) * 1000;
-    const size_t rate = static_cast<size_t>(spec.rate);
-    if (spec.layer == 1)
+    const size_t bitRate = static_cast<size_t>(format.bitRate) * 1000;
+    const size_t rate = static_cast<size_t>(format.rate);
+    if (format.layer == 1)
         return 12 * bitRate / rate * 4;
-    if (spec.layer == 3 && spec.version != 1)
+    if (format.layer == 3 && format.version != 1)
         return 72 * bitRate / rate;
     return 144 * bitRate / rate;
 }
 
-std::string mpegFrames(const MpegFrameSpec& spec, int count)
+std::string mpegFrames(const MpegFrameFormat& format, int count)
 {
-    std::string frame = mpegFrameHeader(spec);
-    frame.resize(mpegFrameSize(spec), '\0');
+    std::string frame = mpegFrameHeader(format);
+    frame.resize(mpegFrameSize(format), '\0');
     std::string out;
     for (int i = 0; i < count; ++i)
         out += frame;
