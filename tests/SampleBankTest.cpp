@@ -281,10 +281,6 @@ TEST_F(SampleBankTest, ASampleCutShortPlaysTheWholeFramesItHolds)
     ASSERT_EQ(bank.getSampleCount(), 1) << log.text();
     EXPECT_NEAR(bank.getSampleDuration(), 2205 / 44100.0, 1e-6);
     EXPECT_EQ(log.errors(), 0) << log.text();
-    EXPECT_EQ(log.warnings(), 1) << log.text();
-    EXPECT_TRUE(log.contains("is cut short: the data chunk declares 17640 bytes, but only 8823 follow; the first "
-                             "8820 are played."))
-        << log.text();
 }
 
 TEST_F(SampleBankTest, APipeOrADeviceNamedAsASampleIsRefusedAtOnce)

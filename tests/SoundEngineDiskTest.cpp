@@ -43,9 +43,9 @@ TEST_F(SoundEngineDiskTest, MusicReachesTheDeviceAndDeletingTheEngineClosesIt)
     ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the disk audio device did not open";
     engine->stringAction("load", "intro/tune.wav");
     engine->action("play");
-    for (int i = 0; i < 500 && Mix_PlayingMusic(); ++i)
+    for (int i = 0; i < 500 && engine->isMusicPlaying(); ++i)
         SDL_Delay(10);
-    EXPECT_EQ(Mix_PlayingMusic(), 0) << "half a second of music played to its end";
+    EXPECT_FALSE(engine->isMusicPlaying()) << "half a second of music played to its end";
 
     delete engine;
     EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);

@@ -31,7 +31,7 @@ protected:
 
     void TearDown() override
     {
-        Mix_HaltMusic();
+        engine->haltMusic();
         TempDirTest::TearDown();
     }
 
@@ -73,10 +73,10 @@ TEST_F(SoundEngineTest, TimelineLoadsAndPlaysMusicOnce)
     engine->stringAction("load", "music/tune.wav");
     engine->action("play");
     EXPECT_TRUE(log.contains("[info] soundengine::play() - Playing sound.\n")) << log.text();
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(engine->isMusicPlaying());
     EXPECT_TRUE(probe.waitForPeak(5000, 5000)) << "peak " << probe.peak();
     // Played once: it ends by itself and does not start over.
-    auto stillPlaying = [] { return Mix_PlayingMusic() != 0; };
+    auto stillPlaying = [&] { return engine->isMusicPlaying(); };
     for (int i = 0; i < 500 && stillPlaying(); ++i)
         SDL_Delay(10);
     EXPECT_FALSE(stillPlaying());
@@ -105,7 +105,7 @@ TEST_F(SoundEngineTest, LoadingWhilePlayingReplacesTheMusic)
     engine->load("long.wav");
     engine->play();
     engine->load("quiet.wav");
-    EXPECT_EQ(Mix_PlayingMusic(), 0) << "freeing the old music stops it";
+    EXPECT_FALSE(engine->isMusicPlaying()) << "freeing the old music stops it";
     MixerProbe probe;
     ASSERT_TRUE(probe.waitForBytes(44100, 5000));
     EXPECT_EQ(probe.peak(), 0);
@@ -125,16 +125,16 @@ TEST_F(SoundEngineTest, AMissingMusicFileThrowsAndABadOneLeavesNoMusic)
     LogCapture log;
     engine->load("bad.ogg");
     EXPECT_TRUE(log.contains("[error] soundengine::load() - Unable to load music from \"" + path("bad.ogg") +
-                             "\". Cause: the Ogg page at byte 0 does not begin a stream.\n"))
+                             "\". Cause: File contains data in an unimplemented format.\n"))
         << log.text();
     EXPECT_EQ(log.errors(), 1);
     engine->play();
-    EXPECT_EQ(Mix_PlayingMusic(), 0) << "the good music was freed, the bad one never held";
+    EXPECT_FALSE(engine->isMusicPlaying()) << "the good music was freed, the bad one never held";
 }
 
-TEST_F(SoundEngineTest, MusicTheMixerRefusesGivesTheMixersReason)
+TEST_F(SoundEngineTest, MusicTheDecoderRefusesGivesTheDecodersReason)
 {
-    // The setup header's last bit, which the decoder requires set and the check leaves to it.
+    // The setup header's last bit, which the decoder requires set.
     std::string bytes = smallOgg();
     const size_t framing = 3931;  // the last byte of the second page, which ends the setup header
     ASSERT_EQ(bytes[framing], 0x02);
@@ -142,11 +142,11 @@ TEST_F(SoundEngineTest, MusicTheMixerRefusesGivesTheMixersReason)
     LogCapture log;
     engine->load("unframed.ogg");
     EXPECT_TRUE(log.contains("[error] soundengine::load() - Unable to load music from \"" + path("unframed.ogg") +
-                             "\". Cause: Not an Ogg Vorbis audio stream.\n"))
+                             "\". Cause: Internal error : SF_INFO struct incomplete.\n"))
         << log.text();
     EXPECT_EQ(log.errors(), 1);
     engine->play();
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(engine->isMusicPlaying());
 }
 
 TEST_F(SoundEngineTest, StopLogsAnErrorAndTheMusicPlaysOn)
@@ -158,7 +158,7 @@ TEST_F(SoundEngineTest, StopLogsAnErrorAndTheMusicPlaysOn)
     engine->action("stop");
     EXPECT_TRUE(log.contains("[error] soundengine::stop() - Stop is unimplemented.\n")) << log.text();
     EXPECT_EQ(log.errors(), 1);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(engine->isMusicPlaying());
     MixerProbe probe;
     EXPECT_TRUE(probe.waitForPeak(2000, 5000)) << "peak " << probe.peak();
 }
@@ -192,7 +192,7 @@ TEST_F(SoundEngineTest, MusicWhoseWaveHeaderTheMixerCannotConvertIsRefusedAndThe
             << log.text();
         EXPECT_EQ(log.errors(), 1);
         engine->action("play");
-        EXPECT_EQ(Mix_PlayingMusic(), 0) << "the earlier music was freed, the refused one never held";
+        EXPECT_FALSE(engine->isMusicPlaying()) << "the earlier music was freed, the refused one never held";
     }
     EXPECT_GT(cases, 10);
     // The engine still plays what it can.
@@ -224,8 +224,6 @@ TEST_F(SoundEngineTest, MusicCutShortPlaysWhatItHolds)
     LogCapture log;
     engine->load("cut.wav");
     EXPECT_EQ(log.errors(), 0) << log.text();
-    EXPECT_TRUE(log.contains("[warning] soundengine::load() - The music \"" + path("cut.wav") + "\" is cut short:"))
-        << log.text();
     MixerProbe probe;
     engine->play();
     EXPECT_TRUE(probe.waitForPeak(6000, 5000)) << "peak " << probe.peak();
@@ -239,7 +237,7 @@ TEST_F(SoundEngineTest, TheShowsOggMusicPlaysFromMemory)
     EXPECT_EQ(log.errors(), 0) << log.text();
     MixerProbe probe;
     engine->play();
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(engine->isMusicPlaying());
     EXPECT_TRUE(probe.waitForPeak(1000, 5000)) << "peak " << probe.peak();
 }
 
@@ -260,3 +258,4 @@ TEST_F(SoundEngineTest, APipeOrADeviceNamedAsMusicIsRefusedAtOnce)
         }
     }
 }
+

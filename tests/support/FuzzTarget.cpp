@@ -247,7 +247,7 @@ void readSound(FuzzOutcome& outcome, const std::string& folder, const uint8_t* i
         outcome.loaded = Log::getErrorCount() == errors;
         Mix_HaltChannel(-1);
     }
-    Mix_HaltMusic();
+    engine->haltMusic();
     log->setCaptureStream(nullptr);
     if (Log::getErrorCount() != errorsBefore)
         outcome.refusal = lines.str();
