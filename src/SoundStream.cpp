@@ -1,5 +1,8 @@
 #include "SoundStream.h"
 
+#include <dlfcn.h>
+#include <mpg123.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -60,7 +63,7 @@ std::string whyNotOpened(SoundFile::Format format)
     if (!speaksOfFiles)
         return text;
     if (format == SoundFile::Format::mpeg)
-        return "the MPEG audio holds fewer than two frames; MPEG audio plays from two frames up";
+        return "libsndfile finds no second MPEG audio frame right after the first; MPEG audio plays from two frames up";
     return std::string("libsndfile finds no ") + SoundFile::nameOf(format) + " sound it decodes in the file";
 }
 
@@ -322,4 +325,26 @@ sf_count_t SoundStream::sourceWrite(const void*, sf_count_t, void*)
 sf_count_t SoundStream::sourceTell(void* source)
 {
     return static_cast<Source*>(source)->position;
+}
+
+// libsndfile decodes MPEG audio with libmpg123, whose decoders print a note on standard error for
+// every damaged frame header they resynchronise past: a file of damaged frames writes hundreds of
+// kilobytes there (a 140 KB file of 2000 frames with junk between them wrote 238 KB). libsndfile
+// sets no quiet flag and offers no way to set one, so the engine provides mpg123_new itself, here
+// beside the decoding so that every program that decodes links it: the dynamic linker binds
+// libsndfile's call to this definition, which creates the handle with the library's own function
+// and makes it quiet. Decoding is unchanged; damaged frames are still passed over, silently.
+extern "C" mpg123_handle* mpg123_new(const char* decoder, int* error)
+{
+    using Create = mpg123_handle* (*)(const char*, int*);
+    static const Create create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "mpg123_new"));
+    if (!create) {
+        if (error)
+            *error = MPG123_ERR;
+        return nullptr;
+    }
+    mpg123_handle* handle = create(decoder, error);
+    if (handle)
+        mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    return handle;
 }
