@@ -39,6 +39,10 @@ public:
     // Writes up to frames device frames to out; fewer only at the end of the sound or after a
     // failure. Allocates nothing, logs nothing, takes no lock: safe on the audio thread.
     size_t pull(uint8_t* out, size_t frames);
+    // Decodes up to frames of the file's sample frames and passes them over, unconverted: a length
+    // is measured this way at the cost of decoding alone. Returns the frames passed over; fewer only
+    // at the end of the sound or after a failure.
+    int64_t skip(int64_t frames);
     // Decoding or converting failed part-way; pull gives nothing more.
     bool hasFailed() const { return decodeError != 0 || convertError != 0; }
     // Why, as libsndfile or libsamplerate says it; "" when it did not fail.

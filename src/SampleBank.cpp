@@ -89,27 +89,40 @@ bool decodeSample(const std::string& name, std::vector<uint8_t>& pcm, std::strin
     if (verdict.format == SoundFile::Format::ogg && SoundFile::isChainedOgg(bytes))
         KELVO_LOG(LogLevel::warning) << "loadSamples() - The sample " << quoted(name)
                                      << " is a chained Ogg file: only its first stream is played." << logEnd;
+    // The length is measured first by decoding alone, so that a long file is refused at the bound
+    // without converting what comes before it.
+    const int64_t fileLimit = int64_t{SampleBank::MAXIMUM_SAMPLE_SECONDS} * stream->fileRate();
+    const int64_t measured = stream->skip(fileLimit + 1);
+    if (measured > fileLimit) {
+        cause = "the sound lasts more than " + lengthOf(SampleBank::MAXIMUM_SAMPLE_SECONDS) +
+                ", the longest a voice sample may be: decoding stopped there";
+        if (stream->declaredFrames() > 0)
+            cause += ", of the " + lengthOf(static_cast<double>(stream->declaredFrames()) / stream->fileRate()) +
+                     " its header declares";
+        return false;
+    }
+    if (stream->hasFailed()) {
+        cause = "decoding failed after " + lengthOf(static_cast<double>(measured) / stream->fileRate()) + ": " +
+                stream->failure();
+        return false;
+    }
+    stream = SoundStream::open(bytes, verdict.format, device, cause);
+    if (!stream)
+        return false;
+    // Converted block by block into storage that grows with what converts, never sized from a
+    // header; the measure above bounds it.
     const size_t frameBytes = static_cast<size_t>(device.bytesPerFrame());
-    const size_t limit = static_cast<size_t>(SampleBank::MAXIMUM_SAMPLE_SECONDS) * static_cast<size_t>(device.rate);
     size_t frames = 0;
     for (;;) {
         pcm.resize((frames + BLOCK_FRAMES) * frameBytes);
         const size_t got = stream->pull(pcm.data() + frames * frameBytes, BLOCK_FRAMES);
         frames += got;
-        if (frames > limit) {
-            cause = "the sound passes " + lengthOf(SampleBank::MAXIMUM_SAMPLE_SECONDS) +
-                    ", the longest a voice sample may be: decoding stopped at " +
-                    lengthOf(static_cast<double>(frames) / device.rate);
-            if (stream->declaredFrames() > 0)
-                cause += " of the " + lengthOf(static_cast<double>(stream->declaredFrames()) / stream->fileRate()) +
-                         " its header declares";
-            return false;
-        }
         if (got < BLOCK_FRAMES)
             break;
     }
     if (stream->hasFailed()) {
-        cause = "decoding failed after " + lengthOf(static_cast<double>(frames) / device.rate) + ": " + stream->failure();
+        cause = "decoding failed after " + lengthOf(static_cast<double>(frames) / device.rate) + ": " +
+                stream->failure();
         return false;
     }
     if (frames == 0) {

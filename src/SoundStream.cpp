@@ -269,6 +269,22 @@ void SoundStream::emit(uint8_t* out, size_t offset, size_t count) const
     }
 }
 
+int64_t SoundStream::skip(int64_t frames)
+{
+    int64_t done = 0;
+    while (done < frames && !ended) {
+        const sf_count_t want = std::min<int64_t>(static_cast<int64_t>(BLOCK_FRAMES), frames - done);
+        const sf_count_t got = copying ? sf_readf_short(sndfile, copied.data(), want)
+                                       : sf_readf_float(sndfile, decoded.data(), want);
+        done += std::max<sf_count_t>(got, 0);
+        if (got < want) {
+            decodeError = sf_error(sndfile);
+            ended = true;
+        }
+    }
+    return done;
+}
+
 size_t SoundStream::pull(uint8_t* out, size_t frames)
 {
     const size_t frameBytes = static_cast<size_t>(device.bytesPerFrame());

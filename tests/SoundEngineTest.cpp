@@ -14,11 +14,22 @@
 #include "HostileFiles.h"
 #include "MixerProbe.h"
 #include "ResourceLoader.h"
+#include "SoundWriter.h"
 #include "TestSupport.h"
 #include "Watchdog.h"
 #include "WavWriter.h"
 
 namespace {
+// The process's resident memory, in KB.
+long residentKilobytes()
+{
+    long pages = 0;
+    long resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 class SoundEngineTest : public TempDirTest {
 protected:
     void SetUp() override
@@ -259,3 +270,43 @@ TEST_F(SoundEngineTest, APipeOrADeviceNamedAsMusicIsRefusedAtOnce)
     }
 }
 
+
+TEST_F(SoundEngineTest, MusicThatFailsPartWayEndsThereWithOneWarningAtTheNextFrame)
+{
+    // Two seconds of tone whose second half is overwritten: the decoder loses its place there.
+    std::string file = soundFile(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, sineTone(44100, 2, 440, 2.0, 0.5));
+    const size_t half = file.size() / 2;
+    for (size_t i = half; i < file.size(); ++i)
+        file[i] = static_cast<char>(i * 37 % 251);
+    writeFile("broken.flac", file);
+    LogCapture log;
+    engine->load("broken.flac");
+    EXPECT_EQ(log.errors(), 0) << log.text();
+    MixerProbe probe;
+    engine->play();
+    for (int i = 0; i < 500 && engine->isMusicPlaying(); ++i)
+        SDL_Delay(10);
+    EXPECT_FALSE(engine->isMusicPlaying());
+    EXPECT_GT(probe.peak(), 8000) << "what decodes before the damage plays";
+    EXPECT_EQ(log.warnings(), 0) << "the audio thread logs nothing";
+    SoundEngine::frameUpdate();
+    EXPECT_EQ(log.warnings(), 1) << log.text();
+    EXPECT_TRUE(log.contains("[warning] soundengine::play() - The music \"" + path("broken.flac") +
+                             "\" stops part-way: decoding failed. Cause: "))
+        << log.text();
+    SoundEngine::frameUpdate();
+    EXPECT_EQ(log.warnings(), 1) << "one warning";
+}
+
+TEST_F(SoundEngineTest, StreamedMusicTakesNoMoreMemoryForBeingLonger)
+{
+    // Ten minutes of 8 kHz mono would be 106 MB converted to the device's format.
+    writeFile("long.flac", soundFile(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, sineTone(8000, 1, 440, 600, 0.5)));
+    const long before = residentKilobytes();
+    engine->load("long.flac");
+    engine->play();
+    MixerProbe probe;
+    ASSERT_TRUE(probe.waitForBytes(44100 * 4 / 2, 5000));
+    EXPECT_TRUE(engine->isMusicPlaying());
+    EXPECT_LT(residentKilobytes() - before, 20 * 1024) << "KB more resident";
+}

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sndfile.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +11,7 @@
 
 #include "FlacWriter.h"
 #include "Mp3Writer.h"
+#include "SoundWriter.h"
 #include "TestSupport.h"
 #include "WavWriter.h"
 
@@ -20,43 +19,13 @@
 // libsndfile (and lame for MP3), decoded and converted to the default device's format.
 namespace {
 const SoundStream::DeviceFormat DEVICE{44100, AUDIO_S16LSB, 2};
-const double PI = 3.14159265358979323846;
 
 std::vector<uint8_t> bytesOf(const std::string& text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-// seconds of a sine of frequency Hz and amplitude (1 is full scale) at rate, in every channel.
-std::vector<float> tone(int rate, int channels, double frequency, double seconds, double amplitude)
-{
-    const size_t frames = static_cast<size_t>(seconds * rate);
-    std::vector<float> samples(frames * static_cast<size_t>(channels));
-    for (size_t i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            samples[i * channels + c] = static_cast<float>(amplitude * std::sin(2 * PI * frequency * i / rate));
-    return samples;
-}
-
-class SoundStreamTest : public TempDirTest {
-protected:
-    // The bytes of a file that libsndfile writes in format from samples.
-    std::string written(int format, int rate, int channels, const std::vector<float>& samples)
-    {
-        SF_INFO info{};
-        info.samplerate = rate;
-        info.channels = channels;
-        info.format = format;
-        const std::string file = path("written");
-        SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
-        EXPECT_NE(out, nullptr) << sf_strerror(nullptr);
-        if (!out)
-            return std::string();
-        sf_writef_float(out, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
-        sf_close(out);
-        return readFile(file);
-    }
-};
+class SoundStreamTest : public TempDirTest {};
 
 // Every device frame the bytes decode to, 16-bit stereo at 44100 Hz; cause set when refused.
 std::vector<int16_t> decoded(const std::string& bytes, std::string& cause)
@@ -159,7 +128,7 @@ TEST_F(SoundStreamTest, AToneArrivesAtItsPitchLevelAndLength)
     const double seconds = 1.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string file = written(c.format, c.rate, c.channels, tone(c.rate, c.channels, 440, seconds, amplitude));
+        const std::string file = soundFile(c.format, c.rate, c.channels, sineTone(c.rate, c.channels, 440, seconds, amplitude));
         std::string cause;
         const std::vector<int16_t> out = decoded(file, cause);
         ASSERT_EQ(cause, "");
@@ -198,7 +167,7 @@ TEST_F(SoundStreamTest, MpegAudioPlaysFromTwoFramesAndOneFrameIsRefusedWithTheEn
 TEST_F(SoundStreamTest, OggOtherThanVorbisIsRefused)
 {
     std::string cause;
-    decoded(written(SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, 1, tone(48000, 1, 440, 0.2, 0.5)), cause);
+    decoded(soundFile(SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, 1, sineTone(48000, 1, 440, 0.2, 0.5)), cause);
     EXPECT_EQ(cause, "the Ogg stream is Opus; only Ogg Vorbis is played");
 }
 
