@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FlacWriter.h"
+#include "FuzzReplay.h"
 #include "Mp3Writer.h"
 #include "SoundWriter.h"
 #include "TestSupport.h"
@@ -206,4 +207,29 @@ TEST_F(SoundStreamTest, DamagedMpegAudioWritesLittleOnStandardError)
         fclose(capture);
         EXPECT_LT(readFile(errors).size(), 4096u) << readFile(errors).substr(0, 2000);
     }
+}
+
+TEST_F(SoundStreamTest, TheShowsVoicesArriveSampleForSample)
+{
+    // The bundled show's voices are 44100 Hz 16-bit stereo, the device's format: they reach the
+    // mixer as their data chunks hold them, so they sound as long and as loud as they always did.
+    int voices = 0;
+    for (const std::string& file : filesIn(sourceDir() + "/show")) {
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".wav") != 0)
+            continue;
+        SCOPED_TRACE(file);
+        ++voices;
+        const std::string bytes = readFile(file);
+        const size_t data = bytes.find("data");
+        ASSERT_NE(data, std::string::npos);
+        uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + data + 4, 4);
+        ASSERT_LE(data + 8 + size, bytes.size());
+        std::vector<int16_t> written(size / 2);
+        std::memcpy(written.data(), bytes.data() + data + 8, written.size() * 2);
+        std::string cause;
+        EXPECT_EQ(decoded(bytes, cause), written);
+        EXPECT_EQ(cause, "");
+    }
+    EXPECT_EQ(voices, 7);
 }
