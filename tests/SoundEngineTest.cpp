@@ -310,3 +310,18 @@ TEST_F(SoundEngineTest, StreamedMusicTakesNoMoreMemoryForBeingLonger)
     EXPECT_TRUE(engine->isMusicPlaying());
     EXPECT_LT(residentKilobytes() - before, 20 * 1024) << "KB more resident";
 }
+
+TEST_F(SoundEngineTest, AChainedOggPlaysItsFirstStreamWithOneWarning)
+{
+    writeFile("chained.ogg", chainedOgg(smallOgg(), smallOgg()));
+    LogCapture log;
+    engine->load("chained.ogg");
+    EXPECT_EQ(log.errors(), 0) << log.text();
+    EXPECT_EQ(log.warnings(), 1) << log.text();
+    EXPECT_TRUE(log.contains("[warning] soundengine::load() - The music \"" + path("chained.ogg") +
+                             "\" is a chained Ogg file: only its first stream is played.\n"))
+        << log.text();
+    MixerProbe probe;
+    engine->play();
+    EXPECT_TRUE(probe.waitForPeak(1000, 5000)) << "peak " << probe.peak();
+}

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "AiffWriter.h"
 #include "FlacWriter.h"
 #include "FuzzReplay.h"
 #include "Mp3Writer.h"
 #include "SoundWriter.h"
 #include "TestSupport.h"
+#include "Watchdog.h"
 #include "WavWriter.h"
 
 // What the engine hands the mixer, compared with what was written: files written here by
@@ -232,4 +234,17 @@ TEST_F(SoundStreamTest, TheShowsVoicesArriveSampleForSample)
         EXPECT_EQ(cause, "");
     }
     EXPECT_EQ(voices, 7);
+}
+
+TEST_F(SoundStreamTest, AnAiffWithAnUnpaddedOddChunkBeforeItsCommonChunkEndsAtOnce)
+{
+    // A chunk of one byte with no pad byte after it: a reader that walks chunks by even sizes
+    // looks for the next chunk one byte late.
+    std::string file = aiffFile(22050, 1, squareWave(8, 1, 3000));
+    file.insert(12, std::string("ABCD\0\0\0\x01x", 9));
+    Watchdog guard("decoding an AIFF file with an unpadded chunk", 5.0);
+    const double start = threadCpuSeconds();
+    std::string cause;
+    decoded(file, cause);
+    EXPECT_LT(threadCpuSeconds() - start, 1.0);
 }
