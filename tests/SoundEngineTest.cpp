@@ -325,3 +325,18 @@ TEST_F(SoundEngineTest, AChainedOggPlaysItsFirstStreamWithOneWarning)
     engine->play();
     EXPECT_TRUE(probe.waitForPeak(1000, 5000)) << "peak " << probe.peak();
 }
+
+TEST_F(SoundEngineTest, PlayingAgainStartsTheMusicOverFromItsStart)
+{
+    writeTune("again.wav", 0.2, 6000);
+    engine->load("again.wav");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        MixerProbe probe;
+        engine->play();
+        EXPECT_TRUE(probe.waitForPeak(6000, 5000)) << "peak " << probe.peak();
+        for (int i = 0; i < 500 && engine->isMusicPlaying(); ++i)
+            SDL_Delay(10);
+        EXPECT_FALSE(engine->isMusicPlaying()) << "played once, to its end";
+    }
+}
