@@ -248,3 +248,31 @@ TEST_F(SoundStreamTest, AnAiffWithAnUnpaddedOddChunkBeforeItsCommonChunkEndsAtOn
     decoded(file, cause);
     EXPECT_LT(threadCpuSeconds() - start, 1.0);
 }
+
+TEST_F(SoundStreamTest, EachSampleFormatAndChannelCountOfTheDeviceIsWritten)
+{
+    // One frame of left 0x1234, right 0x0230 at the device's rate, in each format SDL may grant.
+    const std::vector<uint8_t> file = bytesOf(wavFile(44100, 2, {0x1234, 0x0230}));
+    struct Case {
+        Uint16 format;
+        int channels;
+        std::vector<uint8_t> frame;
+    };
+    const Case cases[] = {
+        {AUDIO_S16LSB, 2, {0x34, 0x12, 0x30, 0x02}}, {AUDIO_S16MSB, 2, {0x12, 0x34, 0x02, 0x30}},
+        {AUDIO_U16LSB, 2, {0x34, 0x92, 0x30, 0x82}}, {AUDIO_U16MSB, 2, {0x92, 0x34, 0x82, 0x30}},
+        {AUDIO_S8, 2, {0x12, 0x02}},                 {AUDIO_U8, 2, {0x92, 0x82}},
+        {AUDIO_S16LSB, 1, {0x32, 0x0a}},  // the mean of the two channels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.format) + " in " + std::to_string(c.channels));
+        const SoundStream::DeviceFormat device{44100, c.format, c.channels};
+        std::string cause;
+        std::unique_ptr<SoundStream> stream = SoundStream::open(file, SoundFile::Format::wav, device, cause);
+        ASSERT_NE(stream, nullptr) << cause;
+        std::vector<uint8_t> out(8, 0xee);
+        EXPECT_EQ(stream->pull(out.data(), 2), 1u);
+        out.resize(c.frame.size());
+        EXPECT_EQ(out, c.frame);
+    }
+}
