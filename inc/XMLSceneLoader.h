@@ -87,6 +87,8 @@ private:
     // False for an object that only holds a layer's data: nothing of it is read or built.
     bool loadObjectNode(xercesc::DOMNode* element, SceneNode& node);
     void loadBones(xercesc::DOMNode* object, SceneNode& node);
+    // Warns about each "bone" element inside bone (named outer) of the object named object.
+    void warnAboutNestedBones(xercesc::DOMNode* bone, const std::string& object, const std::string& outer);
     // Warns once, at level 1, naming the node, of keys no keyframer will get: channels of unknown
     // names, rotation groups with an empty angle, position or scale groups with an empty X channel,
     // and scale keys of a node without position or rotation keys.

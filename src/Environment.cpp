@@ -303,7 +303,8 @@ void Environment::disableActor(std::string name)
         if (Actor* actor = actors.find(name))
             actor->setEnabled(false);
     } catch (ComponentNotFoundException& e) {
-        KELVO_LOG(LogLevel::info) << "Actor disabling failed: " << e.getMessage() << logEnd;
+        // A misspelt name would otherwise leave the object drawn without a word at --loglevel 1.
+        KELVO_LOG(LogLevel::warning) << "Actor disabling failed: " << e.getMessage() << logEnd;
     }
 }
 

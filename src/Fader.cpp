@@ -3,7 +3,11 @@
 #include <GL/gl.h>
 
 #include "GLMatrixScope.h"
+#include "Log.h"
 #include "RGBA.h"
+#include "StringUtil.h"
+
+static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
 
 FaderException::FaderException(const std::string& message)
 {
@@ -44,6 +48,15 @@ void Fader::setStartTime(float seconds)
 
 void Fader::setDuration(float seconds)
 {
+    // A negative span would ramp backwards from before its start and never draw; the fade is
+    // done at once instead.
+    if (seconds < 0.0f) {
+        KELVO_LOG(LogLevel::warning) << "setDuration() - The fader " << quoted(getName()) << " was given the duration "
+                                     << static_cast<double>(seconds)
+                                     << " seconds, which is negative: it takes 0 seconds, the fade done at once."
+                                     << logEnd;
+        seconds = 0.0f;
+    }
     duration = seconds;
 }
 

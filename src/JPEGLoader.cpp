@@ -506,7 +506,7 @@ PixelBuffer::Source fileSource(PixelBuffer::Source source, uint64_t size)
 // The failure of a load that was stopped; never logged.
 std::string stoppedFailure(const std::string& file)
 {
-    return "JPEGLoader() - Loading \"" + file + "\" was stopped.";
+    return "JPEGLoader() - Loading " + quoted(file) + " was stopped.";
 }
 
 // The message of the loader's exception for an image that cannot be opened, logged with the
@@ -518,9 +518,9 @@ std::string openFailure(const std::string& file, const std::string& cause)
     const std::string path = ResourceLoader::joinedPath(file);
     std::string where = ResourceLoader::describeUnreadable(path);
     if (where.empty())
-        where = "File \"" + path + "\" could not be opened.";
+        where = "File " + quoted(path) + " could not be opened.";
     std::string message =
-        "JPEGLoader() - Can't open jpeg resource \"" + file + "\". Failed to open the resource. " + where;
+        "JPEGLoader() - Can't open jpeg resource " + quoted(file) + ". Failed to open the resource. " + where;
     KELVO_LOG(LogLevel::error) << message << " " << formatExceptionMessage("ResourceLoaderException", cause) << logEnd;
     return message;
 }
@@ -558,7 +558,7 @@ uint64_t JPEGLoader::Steps::headerBytes() const
 
 void JPEGLoader::Steps::fail(const std::string& why)
 {
-    std::string message = "JPEGLoader() - Error while loading \"" + file + "\": " + why + ".";
+    std::string message = "JPEGLoader() - Error while loading " + quoted(file) + ": " + why + ".";
     KELVO_LOG(LogLevel::error) << message << logEnd;
     failure = Failure{std::move(message)};
 }

@@ -253,15 +253,24 @@ Log& Log::operator<<(const LogContext& context)
     return *this;
 }
 
+// Text that did not pass through quoted (a library's message, an exception's text) could still
+// carry a control byte from a file: it is escaped here, line breaks and tabs kept.
 Log& Log::operator<<(const char* text)
 {
+    for (const char* c = text; *c; ++c) {
+        if (isControlByte(*c, true))
+            return *this << std::string(text);
+    }
     writePiece(text);
     return *this;
 }
 
 Log& Log::operator<<(const std::string& text)
 {
-    writePiece(text);
+    if (hasControlBytes(text, true))
+        writePiece(escapeControlBytes(text, true));
+    else
+        writePiece(text);
     return *this;
 }
 

@@ -135,10 +135,12 @@ int Program::main(int argumentCount, char** arguments)
 
         timeline->update(0.0f);
         playbackTimer.reset();
-    } catch (ExitNowException& e) {
-        // "exit" among the start actions: logged as the guard logs every start-up failure, but
-        // the end of the show it asks for is an orderly one.
-        logStartupFailure("main() - Initialization terminated because ", e.getMessage());
+    } catch (ExitNowException&) {
+        // "exit" among the start actions (timed at 0 or less): an orderly end the timeline asked
+        // for, not a failure.
+        KELVO_LOG(LogLevel::info) << "main() - Exit requested by an action timed at 0 seconds or less, before the "
+                                     "first frame. Terminating.."
+                                  << logEnd;
         sdlExit(EXIT_ORDERLY);
     } catch (Exception& e) {
         logStartupFailure("main() - Initialization terminated because ", e.getMessage());

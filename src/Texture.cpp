@@ -46,7 +46,7 @@ unsigned int objectChangeCount = 0;
 // Within a catch: the exception a load throws for what was caught.
 [[noreturn]] void throwFailedLoad(const std::string& file)
 {
-    const std::string failed = "loadTexture() - Failed to load \"" + file + "\". ";
+    const std::string failed = "loadTexture() - Failed to load " + quoted(file) + ". ";
     try {
         throw;
     } catch (const Exception& e) {
@@ -131,7 +131,7 @@ Result<Texture*> Texture::loadPicture(const std::string& file, DecodedPicture de
 {
     if (name.empty())
         name = file;
-    const std::string failed = "loadTexture() - Failed to load \"" + file + "\". ";
+    const std::string failed = "loadTexture() - Failed to load " + quoted(file) + ". ";
     try {
         Result<JPEGLoader>& loader = decoded.picture;
         if (!loader)

@@ -257,7 +257,39 @@ void XMLSceneLoader::loadBones(xercesc::DOMNode* object, SceneNode& node)
         } catch (const Exception& e) {
             throw XMLParserException("loadBones() - Bone " + quoted(bone.name) + " is broken. " + e.getMessage());
         }
+        warnAboutNestedBones(child, node.name, bone.name);
         node.bones.push_back(std::move(bone));
+    }
+}
+
+void XMLSceneLoader::warnAboutNestedBones(xercesc::DOMNode* bone, const std::string& object, const std::string& outer)
+{
+    // Only an object's own "bone" children are read; one inside another would lose its keys
+    // without a word. Each is told, however deep, in the order of the file, with the bone it sits
+    // in: walked with a list of its own, since a file can nest them deeper than the stack goes.
+    struct Nested {
+        xercesc::DOMNode* element;
+        std::string outer;
+    };
+    std::vector<Nested> pending;
+    const auto pushChildren = [&pending](xercesc::DOMNode* parent, const std::string& name) {
+        for (xercesc::DOMNode* child = parent->getLastChild(); child; child = child->getPreviousSibling())
+            if (isElement(child) && nodeName(child) == "bone")
+                pending.push_back({child, name});
+    };
+    pushChildren(bone, outer);
+    while (!pending.empty()) {
+        const Nested nested = std::move(pending.back());
+        pending.pop_back();
+        std::string name;
+        if (xercesc::DOMNode* attribute = getAttributeNode("name", nested.element))
+            name = TranscodedString(attribute->getNodeValue()).c_str();
+        KELVO_LOG(LogLevel::warning) << "loadBones() - The bone " << quoted(name) << " of object " << quoted(object)
+                                     << " in " << quoted(path) << " is inside the bone " << quoted(nested.outer)
+                                     << ": nested bones are not read, so its keys are ignored. Write every bone "
+                                        "directly inside its object; the skeleton comes from the object's file."
+                                     << logEnd;
+        pushChildren(nested.element, name);
     }
 }
 

@@ -39,16 +39,47 @@ enum class NumberText {
     trailing,  // a number with other text after it ("2s"), which is ignored
 };
 
-NumberText readNumber(const std::string& text, bool integer, double& value)
+// Whether the number text from begin to end has a digit other than 0 before its exponent: "1e-400"
+// has, "0.0e5" and "-0" have not. Hexadecimal numbers ("0x1p-2000") count their hexadecimal digits.
+bool writtenNonZero(const char* begin, const char* end)
+{
+    while (begin < end && (std::isspace(static_cast<unsigned char>(*begin)) || *begin == '+' || *begin == '-'))
+        ++begin;
+    const bool hexadecimal = end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X');
+    if (hexadecimal)
+        begin += 2;
+    for (; begin < end; ++begin) {
+        const char c = *begin;
+        if (hexadecimal ? (c == 'p' || c == 'P') : (c == 'e' || c == 'E'))
+            return false;
+        const bool digit = hexadecimal ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                                       : std::isdigit(static_cast<unsigned char>(c)) != 0;
+        if (digit && c != '0')
+            return true;
+    }
+    return false;
+}
+
+NumberText readNumber(const std::string& text, bool integer, double& value, bool* nonZero = nullptr)
 {
     const char* begin = text.c_str();
     char* end = nullptr;
     value = integer ? static_cast<double>(std::strtol(begin, &end, 10)) : std::strtod(begin, &end);
+    if (nonZero)
+        *nonZero = writtenNonZero(begin, end);
     if (end == begin)
         return NumberText::missing;
     while (std::isspace(static_cast<unsigned char>(*end)))
         ++end;
     return *end == '\0' ? NumberText::whole : NumberText::trailing;
+}
+
+// A number written with a digit other than 0 that reads as 0 where it is used (times are compared
+// with the clock, a float, and float parameters are floats): "1e-400", "4.9e-324", "0." and 400
+// zeros and a 1. Refused as a number too large is, since 0 is not what its writer meant.
+bool vanishes(double value, bool writtenNonZero)
+{
+    return writtenNonZero && static_cast<float>(value) == 0.0f;
 }
 
 std::string attributeText(xercesc::DOMNode* attribute)
@@ -77,7 +108,8 @@ void checkNumberParameter(const TimedAction& action, const std::string& type, co
     const std::string& text = action.getParameter();
     const bool integer = action.getKind() == ActionKindInteger;
     double value = 0.0;
-    const NumberText reading = readNumber(text, integer, value);
+    bool nonZero = false;
+    const NumberText reading = readNumber(text, integer, value, &nonZero);
     const std::string which = "The " + type + " parameter " + quoted(text) + " of action " +
                               quoted(action.getAction()) + " timed at " + quoted(timeText);
     if (reading == NumberText::missing)
@@ -85,6 +117,9 @@ void checkNumberParameter(const TimedAction& action, const std::string& type, co
     // "nan", "inf" and values beyond a float are refused as such times are.
     if (!integer && !std::isfinite(action.getFloatParameter()))
         throw XMLParserException("load() - Error! " + which + " in " + quoted(path) + " is not a finite number.");
+    if (!integer && vanishes(value, nonZero))
+        throw XMLParserException("load() - Error! " + which + " in " + quoted(path) +
+                                 " is too close to 0 for a float: it would be sent as 0.");
     if (reading == NumberText::trailing)
         KELVO_LOG(LogLevel::warning) << "load() - " << which
                                      << " has text after its number, which is ignored: it is sent as "
@@ -120,6 +155,9 @@ void XMLTimeline::load(const std::string& file)
         throw XMLParserException("load() - Error! The root element of " + quoted(path) + " is not \"timeline\".");
 
     int count = 0;
+    // The latest-timed action so far (the first of them when several share its time) and its time.
+    std::string latestName;
+    double latestTime = 0.0;
     for (xercesc::DOMNode* node = timelineElement->getFirstChild(); node; node = node->getNextSibling()) {
         if (node->getNodeType() != xercesc::DOMNode::ELEMENT_NODE || !hasName(node, "action"))
             continue;
@@ -128,7 +166,8 @@ void XMLTimeline::load(const std::string& file)
         const std::string timeText = requiredAttribute("time", node, name, path);
         // A mistyped time read as 0 would fire its action (an "exit" too) at once.
         double seconds = 0.0;
-        const NumberText timeReading = readNumber(timeText, false, seconds);
+        bool timeNonZero = false;
+        const NumberText timeReading = readNumber(timeText, false, seconds, &timeNonZero);
         if (timeReading == NumberText::missing)
             throw XMLParserException("load() - Error! The time " + quoted(timeText) + " of action " + quoted(name) +
                                      " in " + quoted(path) + " is not a number of seconds.");
@@ -138,6 +177,9 @@ void XMLTimeline::load(const std::string& file)
         if (!std::isfinite(time))
             throw XMLParserException("load() - Error! The time " + quoted(timeText) + " of action " + quoted(name) +
                                      " in " + quoted(path) + " is not a finite number of seconds.");
+        if (vanishes(seconds, timeNonZero))
+            throw XMLParserException("load() - Error! The time " + quoted(timeText) + " of action " + quoted(name) +
+                                     " in " + quoted(path) + " is too close to 0 to be told from 0 seconds.");
         if (timeReading == NumberText::trailing)
             KELVO_LOG(LogLevel::warning) << "load() - The time " << quoted(timeText) << " of action " << quoted(name)
                                          << " has text after its number, which is ignored: it is read as "
@@ -171,7 +213,20 @@ void XMLTimeline::load(const std::string& file)
             if (kind != ActionKindString)
                 checkNumberParameter(TimedAction(time, name, kind, parameter), type, timeText, path);
         }
+        // The timeline is never sorted: an action listed after a later-timed one waits for it. All
+        // times of 0 or less are one moment, before the first frame.
+        if (count > 0 && time < latestTime && latestTime > 0.0)
+            KELVO_LOG(LogLevel::warning) << "load() - Action " << quoted(name) << " timed at " << toString(time)
+                                         << " seconds is listed after " << quoted(latestName) << " timed at "
+                                         << toString(latestTime) << " seconds in " << quoted(path)
+                                         << ": actions run in the order of the file, so it runs with that one, at "
+                                         << toString(latestTime) << " seconds. List it before it to run it on time."
+                                         << logEnd;
         addTimedAction(TimedAction(time, name, kind, parameter));
+        if (count == 0 || time > latestTime) {
+            latestTime = time;
+            latestName = name;
+        }
         ++count;
     }
     KELVO_LOG(LogLevel::info) << "load() - Loading completed. " << toString(count)

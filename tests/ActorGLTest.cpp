@@ -591,7 +591,7 @@ TEST_F(ActorTest, SceneDisablesItsActorsByNameAndCountsThem)
     actor->setName("crate.lwo");
     LogCapture log;
     scene.stringAction("disableActor", "barrel.lwo");
-    EXPECT_EQ(log.text(), "[info] environment::Actor disabling failed: KelvoEngineException::::Factory<Actor>"
+    EXPECT_EQ(log.text(), "[warning] environment::Actor disabling failed: KelvoEngineException::::Factory<Actor>"
                           "Exception::find() - Unable to find component \"barrel.lwo\".\n");
     EXPECT_TRUE(actor->isEnabled());
     scene.stringAction("disableActor", "crate.lwo");

@@ -228,6 +228,29 @@ TEST_F(FaderTest, ZeroDurationShowsTheEndAlphaFromTheStartTime)
     EXPECT_FALSE(cut.isEnabled());
 }
 
+TEST_F(FaderTest, ANegativeDurationIsWarnedAboutAndTheFadeIsDoneAtOnce)
+{
+    // Through the timeline's action, as a show sets it: the warning names the fader and the value.
+    Fader fader(0.0f, 0.0f, 0.0f, 0.0f, 0.75f, 5.0f, 2.0f);
+    fader.setName("fade");
+    LogCapture log;
+    fader.floatAction("setDuration", -1.5f);
+    EXPECT_EQ(log.text(), "[warning] fader::setDuration() - The fader \"fade\" was given the duration -1.5 seconds, "
+                          "which is negative: it takes 0 seconds, the fade done at once.\n");
+    EXPECT_EQ(log.warnings(), 1);
+    EXPECT_FLOAT_EQ(fader.getDuration(), 0.0f);
+    EXPECT_TRUE(isWhite(drawnAt(fader, 4.0)));
+    const Pixel p = drawnAt(fader, 5.0);
+    EXPECT_NEAR(p.r, greyUnder(0.75), 2);
+
+    // 0 and positive durations are taken without a word.
+    log.clear();
+    fader.floatAction("setDuration", 0.0f);
+    fader.floatAction("setDuration", 3.0f);
+    EXPECT_EQ(log.text(), "");
+    EXPECT_FLOAT_EQ(fader.getDuration(), 3.0f);
+}
+
 TEST_F(FaderTest, DisabledFaderDrawsNothing)
 {
     Fader fader(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 2.0f);

@@ -273,6 +273,40 @@ TEST(Quoting, ShortValuesAreQuotedWholeAndLongOnesByTheirBeginningAndLength)
     }
 }
 
+TEST(Quoting, ControlBytesAreWrittenAsEscapesAndTheLengthCountsTheValuesOwnBytes)
+{
+    const std::string limit(199, 'a');
+    struct Case {
+        std::string value;
+        std::string quoted;
+        std::string clipped;
+    } cases[] = {
+        {"\x1B]0;title\x07\x1B[31m0.jpg", "\"\\x1B]0;title\\x07\\x1B[31m0.jpg\"",
+         "\\x1B]0;title\\x07\\x1B[31m0.jpg"},
+        {std::string("a\0b", 3), "\"a\\x00b\"", "a\\x00b"},
+        {"line\nbreak\ttab\r\x7F\x1F ~", "\"line\\x0Abreak\\x09tab\\x0D\\x7F\\x1F ~\"",
+         "line\\x0Abreak\\x09tab\\x0D\\x7F\\x1F ~"},
+        // Bytes of ISO-8859-1 and UTF-8 text stay.
+        {"Gr\xfcn \xc3\xa4 \x80\xff", "\"Gr\xfcn \xc3\xa4 \x80\xff\"", "Gr\xfcn \xc3\xa4 \x80\xff"},
+        // Clipped after 200 bytes of the value, not of its escapes.
+        {limit + "\x1B" + "bc", "\"" + limit + "\\x1B...\" (202 characters)", limit + "\\x1B... (202 characters)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(quoted(c.value), c.quoted) << c.quoted;
+        EXPECT_EQ(clipped(c.value), c.clipped) << c.clipped;
+    }
+}
+
+// Text that reaches the log without quoted (a library's message, an exception's text) has its
+// control bytes escaped too; line breaks and tabs keep the layout.
+TEST(LogPieces, ControlBytesInTextPiecesAreEscapedAndLineBreaksKept)
+{
+    LogCapture log;
+    Log::getInstance()->setLevel(LogLevel::info);
+    KELVO_LOG(LogLevel::warning) << "a\x1B[2Jb" << std::string("\x07" "c\0d", 4) << " e\n\tf" << logEnd;
+    EXPECT_EQ(log.text(), "[warning] logtest::a\\x1B[2Jb\\x07c\\x00d e\n\tf\n");
+}
+
 TEST(LogDeferral, AnotherThreadsLinesComeOutAtTheirReplayInOrderAndAreCountedThen)
 {
     LogCapture log;

@@ -162,23 +162,29 @@ TEST_F(ProgramTest, TimelineThatCannotBeReadEndsStartUpAsAFailure)
     }
 }
 
-TEST_F(ProgramTest, ExitAmongTheStartActionsIsLoggedAsAStartUpFailureButEndsInOrder)
+TEST_F(ProgramTest, ExitAmongTheStartActionsEndsInOrderWithAnInfoLine)
 {
     // In a sub-folder: the timeline's folder becomes the resource folder. The clock is reachable
-    // as "timer" before the show ends.
-    writeFile("shows/show.xml", "<timeline>\n"
-                                "  <action name=\"timer.loopAt\" type=\"float\" time=\"0\" param=\"10\"/>\n"
-                                "  <action name=\"exit\" type=\"none\" time=\"0\"/>\n"
-                                "  <action name=\"setActiveEnvironment\" type=\"string\" time=\"0\" param=\"x\"/>\n"
-                                "</timeline>\n");
-    ProgramRun result = run({"--timeline", "shows/show.xml"});
-    EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_TRUE(has(result.output, std::string(STARTUP_FAILURE) + "KelvoEngineException::::ExitNowException::Exit "
-                                                                  "requested.\n"))
-        << result.output;
-    EXPECT_TRUE(has(result.output, "Total of 1 errors and 0 warnings.")) << result.output;
-    EXPECT_FALSE(has(result.output, "Switching environment"));
-    EXPECT_FALSE(has(result.output, LOOP_ENTRY));
+    // as "timer" before the show ends. Every time of 0 or less runs before the first frame.
+    for (const char* time : {"0", "-0", "-2.5"}) {
+        writeFile("shows/show.xml", std::string("<timeline>\n"
+                                                "  <action name=\"timer.loopAt\" type=\"float\" time=\"0\" param=\"10\"/>\n"
+                                                "  <action name=\"exit\" type=\"none\" time=\"") +
+                                        time +
+                                        "\"/>\n"
+                                        "  <action name=\"setActiveEnvironment\" type=\"string\" time=\"0\" "
+                                        "param=\"x\"/>\n"
+                                        "</timeline>\n");
+        ProgramRun result = run({"--timeline", "shows/show.xml"});
+        EXPECT_EQ(result.status, 0) << time << "\n" << result.output;
+        EXPECT_TRUE(has(result.output, "[info] program::main() - Exit requested by an action timed at 0 seconds or "
+                                       "less, before the first frame. Terminating..\n"))
+            << result.output;
+        EXPECT_FALSE(has(result.output, STARTUP_FAILURE)) << result.output;
+        EXPECT_TRUE(has(result.output, "Total of 0 errors and 0 warnings.")) << result.output;
+        EXPECT_FALSE(has(result.output, "Switching environment"));
+        EXPECT_FALSE(has(result.output, LOOP_ENTRY));
+    }
 }
 
 TEST_F(ProgramTest, AFailingStartActionEndsStartUpAsAFailure)

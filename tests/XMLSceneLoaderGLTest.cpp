@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -20,7 +21,6 @@
 #include "Keyframer.h"
 #include "Light.h"
 #include "Log.h"
-#include "LwoWriter.h"
 #include "Pixels.h"
 #include "ResourceLoader.h"
 #include "StringUtil.h"
@@ -77,14 +77,7 @@ std::string sceneFile(const std::string& body, const std::string& fps = "24")
 // A unit square around the origin in the plane z = 0, painted one colour.
 std::string squareObject(float r, float g, float b)
 {
-    LwoWriter w;
-    w.chunk("TAGS").s0("Paint").end();
-    w.chunk("LAYR").u2(1).u2(0).vec12(0, 0, 0).s0("").end();
-    w.chunk("PNTS").vec12(-0.5f, -0.5f, 0).vec12(0.5f, -0.5f, 0).vec12(0.5f, 0.5f, 0).vec12(-0.5f, 0.5f, 0).end();
-    w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).end();
-    w.chunk("PTAG").id("SURF").vx(0).u2(0).end();
-    w.chunk("SURF").s0("Paint").s0("").subChunk("COLR").vec12(r, g, b).vx(0).end().end();
-    return w.file();
+    return paintedSquareLwo(0.5f, r, g, b);
 }
 
 // The unit square of squareObject, white, with a UV-mapped picture that is never written: its
@@ -303,6 +296,131 @@ TEST_F(XMLSceneLoaderTest, BonesAnimateRelativeToTheirRestValues)
     ASSERT_EQ(bones.count(""), 1u);
     EXPECT_EQ(bones.at(""), nullptr);
     EXPECT_EQ(scene.getKeyframerController().getKeyframerCount(), 1);
+}
+
+// The directions and the order of the three angles, as docs/reference.md states them: heading is
+// applied first, pitch about the turned side axis, bank last about the turned forward axis, for
+// cameras and objects alike. Heading and pitch turn both the same way; a positive bank rolls an
+// object clockwise as a camera at rest sees it, but a camera anticlockwise (seen from behind it),
+// so that the picture it sees turns clockwise.
+TEST_F(XMLSceneLoaderTest, HeadingPitchAndBankTurnAsTheReferenceSays)
+{
+    const float quarter = 1.5707964f;
+    struct Case {
+        const char* what;
+        Vector hpb;       // radians, as the file writes them
+        Vector forward;   // where the object's and the camera's forward (the scene's -z at rest) point
+        Vector up;        // where the object's up (y) points
+        Vector cameraUp;  // where the camera's up points
+    } cases[] = {
+        {"heading right", {quarter, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}},
+        {"pitch down", {0, quarter, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, -1}},
+        {"bank", {0, 0, quarter}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}},
+        // Pitch about the side axis heading turned: up ends where heading turned forward.
+        {"heading, then pitch", {quarter, quarter, 0}, {0, -1, 0}, {1, 0, 0}, {1, 0, 0}},
+        // Bank about the forward axis pitch turned: forward stays down.
+        {"pitch, then bank", {0, quarter, quarter}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Environment fresh;
+        const std::string angles = channel("Rotation.H", {{0, c.hpb.x}}) + channel("Rotation.P", {{0, c.hpb.y}}) +
+                                   channel("Rotation.B", {{0, c.hpb.z}});
+        writeFile("data/scene.xml", sceneFile("<object name=\"Box\" filename=\"box.lwo\">" + angles +
+                                              "</object>\n<camera name=\"eye\">" + angles + "</camera>\n"));
+        XMLSceneLoader loader(&fresh);
+        loader.load("scene.xml");
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        fresh.getKeyframedActors().find("Keyframed Box")->getKeyframer()->getMatrix(0.0f).glMultMatrix();
+        std::vector<float> m(16);
+        glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+        const auto turned = [&m](const Vector& v) {
+            return Vector(m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                          m[2] * v.x + m[6] * v.y + m[10] * v.z);
+        };
+        expectNear(turned({0, 0, -1}), c.forward, std::string(c.what) + ": the object's forward");
+        expectNear(turned({0, 1, 0}), c.up, std::string(c.what) + ": the object's up");
+
+        // A camera of the same angles looks where the object faces: the view takes its forward
+        // and its up to the screen's -z and y.
+        const std::vector<float> view = cameraView(fresh.getCameraController().find("eye"), 0.0);
+        const auto seen = [&view](const Vector& v) {
+            return Vector(view[0] * v.x + view[4] * v.y + view[8] * v.z, view[1] * v.x + view[5] * v.y + view[9] * v.z,
+                          view[2] * v.x + view[6] * v.y + view[10] * v.z);
+        };
+        expectNear(seen(c.forward), {0, 0, -1}, std::string(c.what) + ": the camera's forward");
+        expectNear(seen(c.cameraUp), {0, 1, 0}, std::string(c.what) + ": the camera's up");
+    }
+    glLoadIdentity();
+}
+
+// How the reference tells a writer to hold a value still: two equal keys between keys of other
+// values do not hold (the curve passes through them with the slope of their neighbours and
+// overshoots between them); with tension 1 on both they hold.
+TEST_F(XMLSceneLoaderTest, TwoEqualKeysHoldOnlyWithTensionOne)
+{
+    const std::vector<Key> keys = {{0, 0}, {24, 1}, {48, 1}, {72, 2}};
+    struct Case {
+        const char* what;
+        std::string held;  // the spline values of the two equal keys
+        bool holds;
+    } cases[] = {
+        {"tension 0", "tension=\"0\" continuity=\"0\" bias=\"0\"", false},
+        {"tension 1", "tension=\"1\" continuity=\"0\" bias=\"0\"", true},
+    };
+    for (const Case& c : cases) {
+        std::string text = "<channel name=\"Position.X\">";
+        for (size_t i = 0; i < keys.size(); ++i)
+            text += "<key frame=\"" + number(keys[i].frame) + "\" value=\"" + number(keys[i].value) +
+                    "\" curve=\"tcb\" " +
+                    (i == 1 || i == 2 ? c.held : std::string("tension=\"0\" continuity=\"0\" bias=\"0\"")) + "/>";
+        // Position keys count only with as many Y and Z keys.
+        text += "</channel>\n" + channel("Position.Y", {{0, 0}, {24, 0}, {48, 0}, {72, 0}}) +
+                channel("Position.Z", {{0, 0}, {24, 0}, {48, 0}, {72, 0}});
+        Environment fresh;
+        writeFile("data/scene.xml", sceneFile("<object name=\"Box\" filename=\"box.lwo\">" + text + "</object>\n"));
+        XMLSceneLoader loader(&fresh);
+        loader.load("scene.xml");
+        Keyframer* k = fresh.getKeyframedActors().find("Keyframed Box")->getKeyframer();
+        float lowest = 1.0f, highest = 1.0f;
+        for (int step = 0; step <= 24; ++step) {
+            const float x = k->getPosition((24.0f + static_cast<float>(step)) / 24.0f).x;
+            lowest = std::min(lowest, x);
+            highest = std::max(highest, x);
+        }
+        if (c.holds) {
+            EXPECT_NEAR(lowest, 1.0f, 1e-4f) << c.what;
+            EXPECT_NEAR(highest, 1.0f, 1e-4f) << c.what;
+        } else {
+            EXPECT_GT(highest, 1.02f) << c.what << ": the curve rises past the keys' value";
+            EXPECT_LT(lowest, 0.98f) << c.what << ": and dips below it";
+        }
+    }
+}
+
+TEST_F(XMLSceneLoaderTest, ABoneInsideABoneIsWarnedAboutAndNotRead)
+{
+    const std::string rest = "<restposition x=\"0\" y=\"0\" z=\"0\"/><restrotation h=\"0\" p=\"0\" b=\"0\"/>";
+    LogCapture log;
+    Log::getInstance()->setLevel(LogLevel::warning);
+    ASSERT_EQ(load(sceneFile("<object name=\"Robot\" filename=\"box.lwo\">\n"
+                             "<bone name=\"arm\">" + rest + "<bone name=\"hand\">" + rest +
+                             channel("Rotation.H", {{0, 1}}) + "<bone name=\"finger\">" + rest + "</bone></bone>"
+                             "<bone name=\"elbow\">" + rest + "</bone></bone>\n"
+                             "</object>\n")),
+              "");
+    const std::string tail = "\" in \"data/scene.xml\" is inside the bone ";
+    const std::string advice = ": nested bones are not read, so its keys are ignored. Write every bone directly inside "
+                               "its object; the skeleton comes from the object's file.\n";
+    const std::string head = "[warning] xmlsceneloader::loadBones() - The bone ";
+    EXPECT_EQ(log.text(), head + "\"hand\" of object \"Robot" + tail + "\"arm\"" + advice + head +
+                              "\"finger\" of object \"Robot" + tail + "\"hand\"" + advice + head +
+                              "\"elbow\" of object \"Robot" + tail + "\"arm\"" + advice);
+    EXPECT_EQ(log.warnings(), 3);
+    // Only the outer bone is the object's.
+    const auto& bones = keyed("Keyframed Robot")->getBoneKeyframers();
+    ASSERT_EQ(bones.size(), 1u);
+    EXPECT_EQ(bones.count("arm"), 1u);
 }
 
 // Keys that no keyframer gets are named in one warning per node: "Keys of the object "Box" in

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "LwoWriter.h"
 #include "TestSupport.h"
 
 // A show whose 3D scene comes from an XML scene file, played by the program as a user runs it:
@@ -37,14 +36,7 @@ const std::string WORLD = "<?xml version=\"1.0\"?>\n<scene fps=\"24\">\n"
 
 std::string squareObject()
 {
-    LwoWriter w;
-    w.chunk("TAGS").s0("Paint").end();
-    w.chunk("LAYR").u2(1).u2(0).vec12(0, 0, 0).s0("").end();
-    w.chunk("PNTS").vec12(-1, -1, 0).vec12(1, -1, 0).vec12(1, 1, 0).vec12(-1, 1, 0).end();
-    w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).end();
-    w.chunk("PTAG").id("SURF").vx(0).u2(0).end();
-    w.chunk("SURF").s0("Paint").s0("").subChunk("COLR").vec12(1, 0.5f, 0).vx(0).end().end();
-    return w.file();
+    return paintedSquareLwo(1.0f, 1.0f, 0.5f, 0.0f);
 }
 
 class XMLSceneProgramTest : public TempDirTest {};

@@ -155,6 +155,7 @@ TEST_F(XMLTimelineTest, TimesAreLeadingNumbersAndFileOrderIsKept)
 // and the text; one with text after its number loads with a warning and runs with that number.
 TEST_F(XMLTimelineTest, NumberTextsWithoutANumberAreRefusedAndTrailingTextIsNamed)
 {
+    const std::string zeros = "0." + std::string(400, '0') + "1";  // below the smallest double
     struct Case {
         std::string action;   // the "action" element
         std::string refusal;  // the load failure's message after "load() - Error! ", or "" when it loads
@@ -205,6 +206,37 @@ TEST_F(XMLTimelineTest, NumberTextsWithoutANumberAreRefusedAndTrailingTextIsName
          "ignored: it is sent as 12.",
          {"1.00: count(12)"}},
         {"<action name=\"count\" type=\"integer\" time=\"1\" param=\"-7\"/>", "", "", {"1.00: count(-7)"}},
+        // A number written with a digit other than 0 that would read as 0 is refused, as a time
+        // and as a float parameter; one written as 0 is 0.
+        {"<action name=\"note\" type=\"none\" time=\"1e-400\"/>",
+         "The time \"1e-400\" of action \"note\" in \"data/t.xml\" is too close to 0 to be told from 0 seconds.", "",
+         {}},
+        {"<action name=\"note\" type=\"none\" time=\"4.9e-324\"/>",
+         "The time \"4.9e-324\" of action \"note\" in \"data/t.xml\" is too close to 0 to be told from 0 seconds.",
+         "", {}},
+        {"<action name=\"note\" type=\"none\" time=\"-0x1p-2000\"/>",
+         "The time \"-0x1p-2000\" of action \"note\" in \"data/t.xml\" is too close to 0 to be told from 0 "
+         "seconds.",
+         "", {}},
+        {"<action name=\"note\" type=\"none\" time=\"" + zeros + "\"/>",
+         "The time " + quoted(zeros) + " of action \"note\" in \"data/t.xml\" is too close to 0 to be told from 0 seconds.", "",
+         {}},
+        {"<action name=\"note\" type=\"none\" time=\"-0\"/>", "", "", {"0.00: note()"}},
+        {"<action name=\"note\" type=\"none\" time=\"0.000e-400\"/>", "", "", {"0.00: note()"}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"1e-400\"/>",
+         "The float parameter \"1e-400\" of action \"scale\" timed at \"1\" in \"data/t.xml\" is too close to 0 for a "
+         "float: it would be sent as 0.",
+         "", {}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"-4.9e-324\"/>",
+         "The float parameter \"-4.9e-324\" of action \"scale\" timed at \"1\" in \"data/t.xml\" is too close to 0 for "
+         "a float: it would be sent as 0.",
+         "", {}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"" + zeros + "\"/>",
+         "The float parameter " + quoted(zeros) + " of action \"scale\" timed at \"1\" in \"data/t.xml\" is too close to 0 for a "
+         "float: it would be sent as 0.",
+         "", {}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"0e9\"/>", "", "", {"1.00: scale(0.00)"}},
+        {"<action name=\"scale\" type=\"float\" time=\"1\" param=\"1e-40\"/>", "", "", {"1.00: scale(0.00)"}},
         // A string parameter is text, whatever it holds.
         {"<action name=\"say\" type=\"string\" time=\"1\" param=\"\"/>", "", "", {"1.00: say()"}},
     };
@@ -226,6 +258,38 @@ TEST_F(XMLTimelineTest, NumberTextsWithoutANumberAreRefusedAndTrailingTextIsName
         }
         EXPECT_EQ(calls, c.fired) << c.action;
     }
+}
+
+// The timeline is never sorted: each action listed after a later-timed one is named at load with
+// the one it waits for, and runs with it.
+TEST_F(XMLTimelineTest, AnActionListedAfterALaterTimedOneIsWarnedAboutAtLoad)
+{
+    LogCapture log;
+    load(show("<action name=\"count\" type=\"integer\" time=\"0\" param=\"1\"/>\n"
+              "<action name=\"count\" type=\"integer\" time=\"-1\" param=\"2\"/>\n"
+              "<action name=\"scene.say\" type=\"string\" time=\"22\" param=\"late\"/>\n"
+              "<action name=\"say\" type=\"string\" time=\"22\" param=\"same\"/>\n"
+              "<action name=\"note\" type=\"none\" time=\"7\"/>\n"
+              "<action name=\"scene.note\" type=\"none\" time=\"30\"/>\n"
+              "<action name=\"scene.scale\" type=\"float\" time=\"-2\" param=\"1\"/>\n"
+              "<action name=\"count\" type=\"integer\" time=\"31\" param=\"3\"/>\n"));
+    const std::string head = "[warning] xmltimeline::load() - Action ";
+    const std::string middle = " in \"data/t.xml\": actions run in the order of the file, so it runs with that one, at ";
+    const std::string tail = " seconds. List it before it to run it on time.\n";
+    EXPECT_EQ(log.warnings(), 2) << log.text();
+    EXPECT_TRUE(log.contains(head + "\"note\" timed at 7.00 seconds is listed after \"scene.say\" timed at 22.00 seconds" +
+                             middle + "22.00" + tail))
+        << log.text();
+    EXPECT_TRUE(log.contains(head + "\"scene.scale\" timed at -2.00 seconds is listed after \"scene.note\" timed at "
+                                    "30.00 seconds" +
+                             middle + "30.00" + tail))
+        << log.text();
+    // What the warnings say, and the run line still shows the planned time.
+    log.clear();
+    EXPECT_EQ(play({0.0f, 21.0f, 22.0f, 30.0f, 31.0f}),
+              (Calls{"0.00: count(1)", "0.00: count(2)", "22.00: scene.say(late)", "22.00: say(same)",
+                     "22.00: note()", "30.00: scene.note()", "30.00: scene.scale(1.00)", "31.00: count(3)"}));
+    EXPECT_TRUE(log.contains("[info] timeline::run() - 7.00 Secs. Running note().\n")) << log.text();
 }
 
 TEST_F(XMLTimelineTest, TypeWordsOtherThanTheThreeSendNoParameter)

@@ -315,8 +315,23 @@ void LWLoader::enterLayer(size_t layer)
     size_t first, last;
     layerRange(first, last);
     boneLayer = false;
-    for (size_t p = first; p < last && !boneLayer; ++p)
-        boneLayer = chunks[p]->getId() == ID_POLS && chunks[p]->getPolygonType() == ID_BONE;
+    bool otherPolygons = false;
+    for (size_t p = first; p < last; ++p) {
+        if (chunks[p]->getId() != ID_POLS)
+            continue;
+        if (chunks[p]->getPolygonType() == ID_BONE)
+            boneLayer = true;
+        else
+            otherPolygons = true;
+    }
+    // A layer with bones is read as a skeleton only: a mesh sharing it is not drawn, and its
+    // points are not even added, which would otherwise pass without a word.
+    if (filling && boneLayer && otherPolygons)
+        KELVO_LOG(LogLevel::warning) << "fillObject() - LightWave object " << quoted(fileName) << ": layer "
+                                     << toString(getLayerNumber())
+                                     << " holds bone polygons beside its mesh's polygons, so the whole layer is read "
+                                        "as bones and its mesh is not drawn: bones need a layer of their own."
+                                     << logEnd;
 }
 
 bool LWLoader::isBoneLayer()

@@ -105,6 +105,35 @@ TEST_F(LoadLWOTest, AnObjectBecomesAnActorOfTheSceneNamedAfterItsFile)
     EXPECT_TRUE(closeColour(readPixel(320, 240), {255, 0, 0})) << describe(readPixel(320, 240));
 }
 
+// A picture's folder, as the modeller saved it, is dropped: the name alone is looked up from the
+// timeline's folder. A picture that is missing there, or is not JPEG, fails the object's load.
+TEST_F(LoadLWOTest, APictureIsFoundByItsNameAloneAndOneThatCannotBeReadFailsTheLoad)
+{
+    writeFile("Images/wood.jpg", "not read: the folder is dropped");
+    writeFile("square.lwo", uvMappedSquareLwo("Default", "C:\\Models\\Images\\wood.jpg", 1.0f));
+    LogCapture log;
+    ASSERT_EQ(loadLWO("square.lwo"), "");
+    draw(*scene.getActors().find("square.lwo"), -1, -1, 1, 1);
+    EXPECT_TRUE(closeColour(readPixel(320, 240), {255, 0, 0})) << describe(readPixel(320, 240));
+
+    writeFile("paint.png", "\x89PNG\r\n\x1a\n and the rest of a PNG file");
+    struct Case {
+        const char* file;
+        const char* picture;
+    } cases[] = {{"gone.lwo", "Images/gone.jpg"}, {"png.lwo", "Images/paint.png"}};
+    for (const Case& c : cases) {
+        writeFile(c.file, uvMappedSquareLwo("Default", c.picture, 1.0f));
+        const std::string message = loadLWO(c.file);
+        EXPECT_EQ(message.rfind(environmentFailure + "loadLWO() - Panic! Failed to load LightWave object \"" + c.file +
+                                    "\". ",
+                                0),
+                  0u)
+            << message;
+        EXPECT_NE(message.find(fs::path(c.picture).filename().string()), std::string::npos) << message;
+        EXPECT_FALSE(scene.getActors().exists(c.file));
+    }
+}
+
 TEST_F(LoadLWOTest, AFileIsLoadedOncePerScene)
 {
     writeFile("square.lwo", squareObject());
@@ -201,6 +230,34 @@ TEST_F(LoadLWOTest, ALoadedSkeletonDrawsInTheSceneAndTurnsItsBones)
     keyed->setBoneKeyframer("lower", bend);
     expectTwoBoneFrames(scene);
     glDisable(GL_DEPTH_TEST);
+}
+
+TEST_F(LoadLWOTest, BonesInTheMeshsOwnLayerAreWarnedAboutNamingTheObjectAndTheLayer)
+{
+    // A pendulum written as one layer: a square and the two bones it hangs from share layer 3.
+    LwoWriter w;
+    w.chunk("TAGS").s0("Bob").end();
+    w.chunk("LAYR").u2(3).u2(0).vec12(0, 0, 0).s0("pendulum").end();
+    w.chunk("PNTS").vec12(-0.2f, -2.2f, 0).vec12(0.2f, -2.2f, 0).vec12(0.2f, -1.8f, 0).vec12(-0.2f, -1.8f, 0);
+    w.vec12(0, 0, 0).vec12(0, -1, 0).vec12(0, -2, 0).end();
+    w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).end();
+    w.chunk("POLS").id("BONE").u2(2).vx(4).vx(5).u2(2).vx(5).vx(6).end();
+    writeFile("pendulum.lwo", w.file());
+    LogCapture log;
+    Log::getInstance()->setLevel(LogLevel::warning);
+    ASSERT_EQ(loadLWO("pendulum.lwo"), "");
+    EXPECT_EQ(log.text(), "[warning] lwloader::fillObject() - LightWave object \"pendulum.lwo\": layer 3 holds bone "
+                          "polygons beside its mesh's polygons, so the whole layer is read as bones and its mesh is "
+                          "not drawn: bones need a layer of their own.\n");
+    EXPECT_EQ(log.warnings(), 1);
+    EXPECT_EQ(scene.getActors().find("pendulum.lwo")->getTriangles().size(), 0u) << "what the warning tells";
+
+    // Bones in a layer of their own load without a word.
+    writeFile("robot.lwo", twoBoneObject());
+    log.clear();
+    ASSERT_EQ(loadLWO("robot.lwo"), "");
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(log.warnings(), 0);
 }
 
 namespace {

@@ -290,6 +290,18 @@ void uvMappedSurface(LwoWriter& w, const std::string& surface, float grey)
     w.end();
 }
 
+std::string paintedSquareLwo(float half, float r, float g, float b)
+{
+    LwoWriter w;
+    w.chunk("TAGS").s0("Paint").end();
+    w.chunk("LAYR").u2(1).u2(0).vec12(0, 0, 0).s0("").end();
+    w.chunk("PNTS").vec12(-half, -half, 0).vec12(half, -half, 0).vec12(half, half, 0).vec12(-half, half, 0).end();
+    w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).end();
+    w.chunk("PTAG").id("SURF").vx(0).u2(0).end();
+    w.chunk("SURF").s0("Paint").s0("").subChunk("COLR").vec12(r, g, b).vx(0).end().end();
+    return w.file();
+}
+
 std::string uvMappedSquareLwo(const std::string& surface, const std::string& picture, float half,
                               const std::vector<float>& uvs)
 {

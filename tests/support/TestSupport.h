@@ -68,6 +68,10 @@ class LwoWriter;
 // maps clip 1 by the UV map "uv".
 void uvMappedSurface(LwoWriter& w, const std::string& surface, float grey);
 
+// An LWO2 object of one square around the origin in the plane z = 0, half units from it on each
+// side, of the one surface "Paint" of the colour (r, g, b).
+std::string paintedSquareLwo(float half, float r, float g, float b);
+
 // An LWO2 object of one square, half units from the origin on each side, of the one surface
 // named surface, white, whose block maps the clip of picture (a path as the file names it) by the
 // square's UV map "uv".
