@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -211,6 +212,58 @@ TEST_F(AnimatedSpriteTest, UnreadableFirstImageFailsAndALaterOneEndsTheSequence)
     sprite.loadImageSequence("part");
     EXPECT_EQ(sprite.getFrameCount(), 2);
     EXPECT_FALSE(manager.exists("part3.jpg"));
+}
+
+TEST_F(AnimatedSpriteTest, ASequenceCutShortSaysWhereWhyAndHowManyPicturesItHolds)
+{
+    // A broken picture after good ones: the sequence keeps those before it and one error line names
+    // the picture, the loader's own reason and the count; the first picture broken fails the load
+    // with the reason.
+    const struct {
+        const char* prefix;
+        int broken;  // the number of the broken picture, of four
+        const char* line;
+    } cases[] = {
+        {"two", 3, "[error] animatedsprite::loadImageSequence() - Image sequence \"two\" stops after 2 pictures, at "
+                   "\"two3.jpg\", which failed to load. Cause: "},
+        {"one", 2, "[error] animatedsprite::loadImageSequence() - Image sequence \"one\" stops after 1 picture, at "
+                   "\"one2.jpg\", which failed to load. Cause: "},
+    };
+    for (const auto& c : cases) {
+        for (int n = 1; n <= 4; ++n) {
+            const std::string file = c.prefix + std::to_string(n) + ".jpg";
+            if (n == c.broken)
+                writeFile(file, "broken");
+            else
+                image(file, 8, 8, RED);
+        }
+        LogCapture log;
+        AnimatedSprite sprite;
+        loaded(sprite, c.prefix);
+        EXPECT_EQ(sprite.getFrameCount(), c.broken - 1) << c.prefix;
+        const std::string text = log.text();
+        const std::string::size_type at = foundAt(text, c.line);
+        // The cause is the loader's own message, as the loader logged it just before.
+        const std::string cause = text.substr(at + std::strlen(c.line), text.find('\n', at) - at - std::strlen(c.line));
+        EXPECT_NE(cause.find("Not a JPEG file: starts with 0x62 0x72."), std::string::npos) << cause;
+        EXPECT_EQ(log.errors(), 2) << text;  // the loader's and the sequence's
+    }
+
+    writeFile("first1.jpg", "broken");
+    image("first2.jpg", 8, 8, RED);
+    AnimatedSprite none;
+    none.setTextureManager(&manager);
+    LogCapture quiet;
+    try {
+        none.loadImageSequence("first");
+        ADD_FAILURE() << "a sequence whose first picture is broken loads";
+    } catch (const AnimatedSpriteException& e) {
+        const std::string expected = "loadImageSequence() - Failed to load any images from \"first\"! \"first1.jpg\" "
+                                     "failed to load. Cause: ";
+        foundAt(e.getMessage(), expected);
+        EXPECT_NE(e.getMessage().find("Not a JPEG file", e.getMessage().find(expected)), std::string::npos)
+            << e.getMessage();
+    }
 }
 
 TEST_F(AnimatedSpriteTest, LogLinesComeInTheOrderOfLookingForAndLoadingEachImageInTurn)
