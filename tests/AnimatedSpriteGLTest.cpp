@@ -2,7 +2,11 @@
 
 #include <GL/gl.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -27,6 +31,17 @@ namespace {
 const std::vector<unsigned char> RED = {255, 0, 0};
 const std::vector<unsigned char> GREEN = {0, 255, 0};
 const std::vector<unsigned char> BLUE = {0, 0, 255};
+
+// The address space of this process (VmSize), in bytes.
+std::size_t addressSpaceBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(7))) * 1024;
+    return 0;
+}
 
 class AnimatedSpriteTest : public TempDirTest {
 protected:
@@ -265,6 +280,36 @@ TEST_F(AnimatedSpriteTest, ASequenceCutShortSaysWhereWhyAndHowManyPicturesItHold
             << e.getMessage();
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The sanitizer reserves far more address space than any limit that would leave a picture short.
+TEST_F(AnimatedSpriteTest, ASequenceCutShortByMemoryRunningOutSaysSo)
+{
+    // A small picture, then one of 4096 x 4096 in a child process whose address space has room for
+    // 32 MB more: the second picture's 48 MB cannot be had.
+    image("oom1.jpg", 8, 8, RED);
+    image("oom2.jpg", 4096, 4096, GREEN);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In the child: the log to standard error, the sequence loaded once with room to spare, then
+    // again under the limit; the frame count of the second, then the end.
+    const auto child = [this] {
+        Log::getInstance()->setCaptureStream(&std::cerr);
+        AnimatedSprite sprite;
+        loaded(sprite, "oom");  // what the first load starts up (decoding threads, the driver) is made
+        const rlimit limit = {addressSpaceBytes() + (32 << 20), RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(2);
+        AnimatedSprite cut;
+        loaded(cut, "oom");
+        std::cerr << "frames " << cut.getFrameCount() << std::endl;
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(child(),
+        ::testing::ExitedWithCode(0),
+        "Image sequence \"oom\" stops after 1 picture, at \"oom2.jpg\", which failed to load\\. Cause: "
+        "[^\n]*[Oo]ut of memory[^\n]*\nframes 1\n");
+}
+#endif
 
 TEST_F(AnimatedSpriteTest, LogLinesComeInTheOrderOfLookingForAndLoadingEachImageInTurn)
 {
