@@ -93,7 +93,33 @@ protected:
         scene.setViewState();
         scene.render(time);
     }
+
+    // A sprite of the kind create makes ("createSprite" or "createSprite3D") covering the middle
+    // of the window: a window sprite whole, a scene sprite 4 units wide 2 units before the eye.
+    Mesh* middleSprite(const std::string& create, const std::string& name)
+    {
+        scene.stringAction(create, name);
+        if (create == "createSprite")
+            return scene.getSprites2D().find(name);
+        scene.floatAction(name + ".setZ", -2.0f);
+        scene.floatAction(name + ".setWidth", 4.0f);
+        scene.floatAction(name + ".setHeight", 4.0f);
+        return scene.getSprites3D().find(name);
+    }
+    // Moves a window sprite made by middleSprite out of the window, so that the next one shows
+    // alone (of SPRITE_KINDS, the scene sprite comes last).
+    void putAside(const std::string& create, const std::string& name)
+    {
+        if (create == "createSprite")
+            scene.floatAction(name + ".setX", 2.0f);
+    }
 };
+
+// The two kinds of sprite, by the action that makes them, and a name for each.
+const struct SpriteKind {
+    const char* create;
+    const char* sprite;
+} SPRITE_KINDS[] = {{"createSprite", "flat"}, {"createSprite3D", "facing"}};
 }
 
 TEST_F(SpriteTest, Sprite2DCoversTheWindowFractionsFromItsLowerLeftCornerWithTheImageUpright)
@@ -282,22 +308,11 @@ TEST_F(SpriteTest, SecondTextureReplacesTheFirstOnTheOneDefaultSurface)
     // Red then green draws green, not the two multiplied (black); the surface holds green alone.
     solidTexture("red", RED);
     solidTexture("green", GREEN);
-    const struct {
-        const char* create;
-        const char* sprite;
-    } cases[] = {{"createSprite", "flat"}, {"createSprite3D", "facing"}};
-    for (const auto& c : cases) {
+    for (const SpriteKind& c : SPRITE_KINDS) {
         const std::string sprite = c.sprite;
-        scene.stringAction(c.create, sprite);
+        Mesh* mesh = middleSprite(c.create, sprite);
         scene.stringAction(sprite + ".setTexture", "red");
         scene.stringAction(sprite + ".setTexture", "green");
-        Mesh* mesh = std::string(c.create) == "createSprite" ? static_cast<Mesh*>(scene.getSprites2D().find(sprite))
-                                                             : static_cast<Mesh*>(scene.getSprites3D().find(sprite));
-        if (std::string(c.create) == "createSprite3D") {
-            scene.floatAction(sprite + ".setZ", -2.0f);
-            scene.floatAction(sprite + ".setWidth", 4.0f);
-            scene.floatAction(sprite + ".setHeight", 4.0f);
-        }
         ASSERT_EQ(mesh->getSurfaces().size(), 1) << sprite;
         Surface* surface = mesh->getSurfaces().find("default");
         EXPECT_EQ(surface->getName(), "default");
@@ -307,9 +322,7 @@ TEST_F(SpriteTest, SecondTextureReplacesTheFirstOnTheOneDefaultSurface)
             EXPECT_EQ(triangle.second.getSurfaceName(), "default");
         frame();
         EXPECT_TRUE(closeColour(readPixel(320, 240), GREEN, 10)) << sprite << ": " << describe(readPixel(320, 240));
-        // One sprite at a time over the middle of the window.
-        if (std::string(c.create) == "createSprite")
-            scene.floatAction(sprite + ".setX", 2.0f);
+        putAside(c.create, sprite);
     }
 }
 
@@ -319,30 +332,20 @@ TEST_F(SpriteTest, TextureSetAfterTheFirstFrameReplacesThePicture)
     // each frame shows the texture set last, however often it is set.
     solidTexture("yellow", YELLOW);
     solidTexture("cyan", Pixel{0, 255, 255});
-    struct Case {
-        const char* create;
-        const char* sprite;
-    } cases[] = {{"createSprite", "flat"}, {"createSprite3D", "facing"}};
-    for (const Case& c : cases) {
-        scene.stringAction(c.create, c.sprite);
-        if (std::string(c.create) == "createSprite3D") {
-            scene.floatAction(std::string(c.sprite) + ".setZ", -2.0f);
-            scene.floatAction(std::string(c.sprite) + ".setWidth", 4.0f);
-            scene.floatAction(std::string(c.sprite) + ".setHeight", 4.0f);
-        }
+    for (const SpriteKind& c : SPRITE_KINDS) {
+        const std::string sprite = c.sprite;
+        middleSprite(c.create, sprite);
         const struct {
             const char* texture;
             Pixel colour;
         } steps[] = {{"yellow", YELLOW}, {"cyan", Pixel{0, 255, 255}}, {"yellow", YELLOW}, {"cyan", Pixel{0, 255, 255}}};
         for (const auto& step : steps) {
-            scene.stringAction(std::string(c.sprite) + ".setTexture", step.texture);
+            scene.stringAction(sprite + ".setTexture", step.texture);
             frame();
             EXPECT_TRUE(closeColour(readPixel(320, 240), step.colour, 10))
-                << c.sprite << " after " << step.texture << ": " << describe(readPixel(320, 240));
+                << sprite << " after " << step.texture << ": " << describe(readPixel(320, 240));
         }
-        // One sprite at a time over the middle of the window.
-        if (std::string(c.create) == "createSprite")
-            scene.floatAction(std::string(c.sprite) + ".setX", 2.0f);
+        putAside(c.create, sprite);
     }
 }
 
@@ -405,20 +408,11 @@ TEST_F(SpriteTest, AReplacedTextureDrawsOnInItsSpriteAndGoesWithIt)
 // texture, which nothing else holds, goes with its texture object, and the sprite shows the new one.
 TEST_F(SpriteTest, ASpriteSetAgainLetsGoOfTheTextureItShowed)
 {
-    const struct {
-        const char* create;
-        const char* sprite;
-    } cases[] = {{"createSprite", "flat"}, {"createSprite3D", "facing"}};
-    for (const auto& c : cases) {
+    for (const SpriteKind& c : SPRITE_KINDS) {
         const std::string sprite = c.sprite;
         solidTexture("sky", YELLOW);
         const unsigned int yellow = scene.getTextureManager().find("sky")->getTextureId();
-        scene.stringAction(c.create, sprite);
-        if (std::string(c.create) == "createSprite3D") {
-            scene.floatAction(sprite + ".setZ", -2.0f);
-            scene.floatAction(sprite + ".setWidth", 4.0f);
-            scene.floatAction(sprite + ".setHeight", 4.0f);
-        }
+        middleSprite(c.create, sprite);
         scene.stringAction(sprite + ".setTexture", "sky");
         frame();
         EXPECT_TRUE(closeColour(readPixel(320, 240), YELLOW, 10)) << sprite << ": " << describe(readPixel(320, 240));
@@ -429,8 +423,7 @@ TEST_F(SpriteTest, ASpriteSetAgainLetsGoOfTheTextureItShowed)
         EXPECT_FALSE(glIsTexture(yellow)) << sprite;
         frame();
         EXPECT_TRUE(closeColour(readPixel(320, 240), Pixel{0, 255, 255}, 10)) << sprite << ": " << describe(readPixel(320, 240));
-        if (std::string(c.create) == "createSprite")
-            scene.floatAction(sprite + ".setX", 2.0f);
+        putAside(c.create, sprite);
     }
 }
 
