@@ -32,17 +32,6 @@ const std::vector<unsigned char> RED = {255, 0, 0};
 const std::vector<unsigned char> GREEN = {0, 255, 0};
 const std::vector<unsigned char> BLUE = {0, 0, 255};
 
-// The address space of this process (VmSize), in bytes.
-std::size_t addressSpaceBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            return static_cast<std::size_t>(std::stoull(line.substr(7))) * 1024;
-    return 0;
-}
-
 class AnimatedSpriteTest : public TempDirTest {
 protected:
     void SetUp() override
@@ -283,6 +272,19 @@ TEST_F(AnimatedSpriteTest, ASequenceCutShortSaysWhereWhyAndHowManyPicturesItHold
 
 #if !defined(__SANITIZE_ADDRESS__)
 // The sanitizer reserves far more address space than any limit that would leave a picture short.
+namespace {
+// The address space of this process (VmSize), in bytes.
+std::size_t addressSpaceBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(7))) * 1024;
+    return 0;
+}
+}
+
 TEST_F(AnimatedSpriteTest, ASequenceCutShortByMemoryRunningOutSaysSo)
 {
     // A small picture, then one of 4096 x 4096 in a child process whose address space has room for
