@@ -40,7 +40,8 @@ public:
     // Appends prefix1.jpg, prefix2.jpg, ... up to the first missing or unloadable file, each a
     // texture of the manager named after its file (sharing the upload of a texture of the manager
     // that shows the same file: only the pictures not shown yet are decoded). Throws when it
-    // appends none.
+    // appends none, with the cause when the first picture fails to load; a later picture that
+    // fails to load ends the sequence with an error line naming it, the cause and the count held.
     void loadImageSequence(std::string prefix);
     // Shows the images other shows, the same textures, with their base scale, in place of its own:
     // a second sprite of one sequence needs no second decode and upload of its pictures.

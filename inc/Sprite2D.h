@@ -23,9 +23,10 @@ public:
     explicit Sprite2D(Environment* owner);
     ~Sprite2D() override;
 
-    // Adds the scene's texture named name to the sprite's one surface "default", made at the
-    // first call; a second texture joins the first. The texture is only looked up: the timeline
-    // creates and loads it. Throws Sprite2DException; the sprite is then unchanged.
+    // Shows the scene's texture named name on the sprite's one surface "default", made at the
+    // first call; a later call replaces the texture, and the sprite lets go of the one before. The
+    // texture is only looked up: the timeline creates and loads it. Throws Sprite2DException; the sprite
+    // is then unchanged.
     void setTexture(std::string name);
     // Window fractions.
     void setWidth(float width);

@@ -33,10 +33,10 @@ protected:
     void renderPrimitives() override;
     void drawingChanged() override;
 
-    // Adds texture (the scene's, held jointly by the surface) to the mesh's own surface
-    // surfaceName, made with the owner scene at the first call and named by every triangle from
-    // then on. A further call adds a further texture to the same surface.
-    void addOwnSurfaceTexture(const std::string& surfaceName, std::shared_ptr<Texture> texture);
+    // Makes texture (the scene's, held jointly by the surface) the one texture of the mesh's own
+    // surface surfaceName, made with the owner scene at the first call and named by every triangle
+    // from then on. A further call replaces the texture, and the surface lets go of the one before.
+    void setOwnSurfaceTexture(const std::string& surfaceName, std::shared_ptr<Texture> texture);
     // For a sprite, drawn with its own surface surfaceName alone: whether it has that surface,
     // which its first texture makes. Until then it draws nothing, and the first call logs one
     // warning, from logSource (the sprite's file), that tells how to give it a texture.

@@ -47,6 +47,9 @@ public:
     void addTexture(const std::string& file);
     // Appends texture, held jointly; names the surface after it when it has no name.
     void addTexture(std::shared_ptr<Texture> texture);
+    // Makes texture, held jointly, the surface's one texture, letting go of those it held (disabled
+    // first when active); names the surface after it when it has no name.
+    void setTexture(std::shared_ptr<Texture> texture);
 
     // The planar texture projection of the mesh's planar mapping: centre and size in mesh units.
     void setTextureCenter(const Vector& center);

@@ -3,19 +3,46 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <optional>
 
 #include "GLMatrixScope.h"
 #include "JPEGBatch.h"
+#include "Log.h"
 #include "Random.h"
 #include "ResourceLoader.h"
 #include "StringUtil.h"
 #include "Texture.h"
 #include "TextureManager.h"
 
+static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
+
 namespace {
 // The single-precision value nearest to 1 / 32767: a generator value times it spans 0..1.
 const float RANDOM_SCALE = 1.0f / 32767.0f;
+
+// Why loading a picture failed, from the exception in flight: the loader's own message, or that
+// memory ran out. Called only inside a handler.
+std::string currentFailure()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const Exception& e) {
+        return e.getMessage();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown failure";
+    }
+}
+
+std::string pictureCount(size_t count)
+{
+    return toString(static_cast<int>(count)) + (count == 1 ? " picture" : " pictures");
+}
 }
 
 AnimatedSpriteException::AnimatedSpriteException(const std::string& message)
@@ -110,6 +137,7 @@ void AnimatedSprite::loadImageSequence(std::string prefix)
             break;  // nowhere to keep the images
     }
     size_t loaded = 0;
+    std::string stopCause;  // why the picture the sequence stopped at did not load
     if (textureManager && !pictures.empty()) {
         // A picture a texture of the manager shows already is not decoded again: its texture takes
         // that upload, held here until then.
@@ -142,7 +170,18 @@ void AnimatedSprite::loadImageSequence(std::string prefix)
                 ++loaded;
             }
         } catch (...) {
-            // The sequence ends at the last image that loaded.
+            // The sequence ends at the last image that loaded. Stopping at the first one fails the
+            // action below, with the cause; a later one is logged here, as the show goes on.
+            // Memory short enough to fail the line as well leaves the sequence as it is, unlogged.
+            try {
+                stopCause = currentFailure();
+                if (loaded > 0)
+                    KELVO_LOG(LogLevel::error) << "loadImageSequence() - Image sequence " << quoted(prefix)
+                                               << " stops after " << pictureCount(loaded) << ", at "
+                                               << quoted(pictures[loaded].file) << ", which failed to load. Cause: "
+                                               << stopCause << logEnd;
+            } catch (...) {
+            }
         }
     }
     if (loaded < probeLines.size() && (loaded == pictures.size() || !textureManager))
@@ -150,7 +189,9 @@ void AnimatedSprite::loadImageSequence(std::string prefix)
     const int n = static_cast<int>(loaded) + 1;
     if (n == 1)
         throw AnimatedSpriteException("loadImageSequence() - Failed to load any images from " + quoted(prefix) + "!" +
-                                      (missing.empty() ? "" : " " + missing));
+                                      (missing.empty() ? "" : " " + missing) +
+                                      (stopCause.empty() ? "" : " " + quoted(pictures[0].file) +
+                                                                    " failed to load. Cause: " + stopCause));
 }
 
 void AnimatedSprite::showImagesOf(const AnimatedSprite& other)

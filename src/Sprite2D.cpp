@@ -41,7 +41,7 @@ Sprite2D::~Sprite2D() = default;
 void Sprite2D::setTexture(std::string name)
 {
     try {
-        addOwnSurfaceTexture(SURFACE_NAME, owner->getTextureManager().share(name));
+        setOwnSurfaceTexture(SURFACE_NAME, owner->getTextureManager().share(name));
     } catch (Exception& e) {
         throw Sprite2DException("setTexture() - Failed to set texture. " + e.getMessage());
     }

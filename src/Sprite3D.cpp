@@ -37,7 +37,7 @@ Sprite3D::~Sprite3D() = default;
 void Sprite3D::setTexture(std::string name)
 {
     try {
-        addOwnSurfaceTexture(SURFACE_NAME, owner->getTextureManager().share(name));
+        setOwnSurfaceTexture(SURFACE_NAME, owner->getTextureManager().share(name));
     } catch (Exception& e) {
         throw Sprite3DException("setTexture() - Failed to set texture. " + e.getMessage());
     }

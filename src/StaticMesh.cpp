@@ -56,7 +56,7 @@ std::string StaticMesh::toString() const
     return Mesh::toString() + "\n" + OGLObject::toString();
 }
 
-void StaticMesh::addOwnSurfaceTexture(const std::string& surfaceName, std::shared_ptr<Texture> texture)
+void StaticMesh::setOwnSurfaceTexture(const std::string& surfaceName, std::shared_ptr<Texture> texture)
 {
     Factory<Surface>& library = getSurfaces();
     if (!library.exists(surfaceName)) {
@@ -65,7 +65,7 @@ void StaticMesh::addOwnSurfaceTexture(const std::string& surfaceName, std::share
         library.store(surfaceName, std::move(made));
         setSurfaceName(surfaceName);
     }
-    library.find(surfaceName)->addTexture(std::move(texture));
+    library.find(surfaceName)->setTexture(std::move(texture));
     drawingChanged();
 }
 

@@ -129,6 +129,14 @@ void Surface::addTexture(std::shared_ptr<Texture> texture)
     textures.push_back(std::move(texture));
 }
 
+void Surface::setTexture(std::shared_ptr<Texture> texture)
+{
+    // What enable bound is undone while the textures it bound are still held.
+    disable();
+    textures.clear();
+    addTexture(std::move(texture));
+}
+
 void Surface::setTextureCenter(const Vector& center)
 {
     textureCenter = center;

@@ -2,7 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <fstream>
+#include <iostream>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -212,6 +217,101 @@ TEST_F(AnimatedSpriteTest, UnreadableFirstImageFailsAndALaterOneEndsTheSequence)
     EXPECT_EQ(sprite.getFrameCount(), 2);
     EXPECT_FALSE(manager.exists("part3.jpg"));
 }
+
+TEST_F(AnimatedSpriteTest, ASequenceCutShortSaysWhereWhyAndHowManyPicturesItHolds)
+{
+    // A broken picture after good ones: the sequence keeps those before it and one error line names
+    // the picture, the loader's own reason and the count; the first picture broken fails the load
+    // with the reason.
+    const struct {
+        const char* prefix;
+        int broken;  // the number of the broken picture, of four
+        const char* line;
+    } cases[] = {
+        {"two", 3, "[error] animatedsprite::loadImageSequence() - Image sequence \"two\" stops after 2 pictures, at "
+                   "\"two3.jpg\", which failed to load. Cause: "},
+        {"one", 2, "[error] animatedsprite::loadImageSequence() - Image sequence \"one\" stops after 1 picture, at "
+                   "\"one2.jpg\", which failed to load. Cause: "},
+    };
+    for (const auto& c : cases) {
+        for (int n = 1; n <= 4; ++n) {
+            const std::string file = c.prefix + std::to_string(n) + ".jpg";
+            if (n == c.broken)
+                writeFile(file, "broken");
+            else
+                image(file, 8, 8, RED);
+        }
+        LogCapture log;
+        AnimatedSprite sprite;
+        loaded(sprite, c.prefix);
+        EXPECT_EQ(sprite.getFrameCount(), c.broken - 1) << c.prefix;
+        const std::string text = log.text();
+        const std::string::size_type at = foundAt(text, c.line);
+        // The cause is the loader's own message, as the loader logged it just before.
+        const std::string cause = text.substr(at + std::strlen(c.line), text.find('\n', at) - at - std::strlen(c.line));
+        EXPECT_NE(cause.find("Not a JPEG file: starts with 0x62 0x72."), std::string::npos) << cause;
+        EXPECT_EQ(log.errors(), 2) << text;  // the loader's and the sequence's
+    }
+
+    writeFile("first1.jpg", "broken");
+    image("first2.jpg", 8, 8, RED);
+    AnimatedSprite none;
+    none.setTextureManager(&manager);
+    LogCapture quiet;
+    try {
+        none.loadImageSequence("first");
+        ADD_FAILURE() << "a sequence whose first picture is broken loads";
+    } catch (const AnimatedSpriteException& e) {
+        const std::string expected = "loadImageSequence() - Failed to load any images from \"first\"! \"first1.jpg\" "
+                                     "failed to load. Cause: ";
+        foundAt(e.getMessage(), expected);
+        EXPECT_NE(e.getMessage().find("Not a JPEG file", e.getMessage().find(expected)), std::string::npos)
+            << e.getMessage();
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The sanitizer reserves far more address space than any limit that would leave a picture short.
+namespace {
+// The address space of this process (VmSize), in bytes.
+std::size_t addressSpaceBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(7))) * 1024;
+    return 0;
+}
+}
+
+TEST_F(AnimatedSpriteTest, ASequenceCutShortByMemoryRunningOutSaysSo)
+{
+    // A small picture, then one of 4096 x 4096 in a child process whose address space has room for
+    // 32 MB more: the second picture's 48 MB cannot be had.
+    image("oom1.jpg", 8, 8, RED);
+    image("oom2.jpg", 4096, 4096, GREEN);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In the child: the log to standard error, the sequence loaded once with room to spare, then
+    // again under the limit; the frame count of the second, then the end.
+    const auto child = [this] {
+        Log::getInstance()->setCaptureStream(&std::cerr);
+        AnimatedSprite sprite;
+        loaded(sprite, "oom");  // what the first load starts up (decoding threads, the driver) is made
+        const rlimit limit = {addressSpaceBytes() + (32 << 20), RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(2);
+        AnimatedSprite cut;
+        loaded(cut, "oom");
+        std::cerr << "frames " << cut.getFrameCount() << std::endl;
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(child(),
+        ::testing::ExitedWithCode(0),
+        "Image sequence \"oom\" stops after 1 picture, at \"oom2.jpg\", which failed to load\\. Cause: "
+        "[^\n]*[Oo]ut of memory[^\n]*\nframes 1\n");
+}
+#endif
 
 TEST_F(AnimatedSpriteTest, LogLinesComeInTheOrderOfLookingForAndLoadingEachImageInTurn)
 {

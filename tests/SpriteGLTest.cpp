@@ -93,7 +93,33 @@ protected:
         scene.setViewState();
         scene.render(time);
     }
+
+    // A sprite of the kind create makes ("createSprite" or "createSprite3D") covering the middle
+    // of the window: a window sprite whole, a scene sprite 4 units wide 2 units before the eye.
+    Mesh* middleSprite(const std::string& create, const std::string& name)
+    {
+        scene.stringAction(create, name);
+        if (create == "createSprite")
+            return scene.getSprites2D().find(name);
+        scene.floatAction(name + ".setZ", -2.0f);
+        scene.floatAction(name + ".setWidth", 4.0f);
+        scene.floatAction(name + ".setHeight", 4.0f);
+        return scene.getSprites3D().find(name);
+    }
+    // Moves a window sprite made by middleSprite out of the window, so that the next one shows
+    // alone (of SPRITE_KINDS, the scene sprite comes last).
+    void putAside(const std::string& create, const std::string& name)
+    {
+        if (create == "createSprite")
+            scene.floatAction(name + ".setX", 2.0f);
+    }
 };
+
+// The two kinds of sprite, by the action that makes them, and a name for each.
+const struct SpriteKind {
+    const char* create;
+    const char* sprite;
+} SPRITE_KINDS[] = {{"createSprite", "flat"}, {"createSprite3D", "facing"}};
 }
 
 TEST_F(SpriteTest, Sprite2DCoversTheWindowFractionsFromItsLowerLeftCornerWithTheImageUpright)
@@ -277,57 +303,49 @@ TEST_F(SpriteTest, PositionActionsChangeOneCoordinateAndA2DSpriteStaysAtDepth0)
     EXPECT_THROW(scene.floatAction("flat.setZ", 1.0f), ActionException);
 }
 
-TEST_F(SpriteTest, SecondTextureJoinsTheFirstOnTheOneDefaultSurface)
+TEST_F(SpriteTest, SecondTextureReplacesTheFirstOnTheOneDefaultSurface)
 {
-    // Yellow modulated by cyan on the next texture unit: green.
-    solidTexture("yellow", YELLOW);
-    solidTexture("cyan", Pixel{0, 255, 255});
-    scene.stringAction("createSprite", "both");
-    scene.stringAction("both.setTexture", "yellow");
-    scene.stringAction("both.setTexture", "cyan");
-
-    Sprite2D* sprite = scene.getSprites2D().find("both");
-    ASSERT_EQ(sprite->getSurfaces().size(), 1);
-    Surface* surface = sprite->getSurfaces().find("default");
-    EXPECT_EQ(surface->getName(), "default");
-    const std::vector<std::shared_ptr<Texture>> expected = {scene.getTextureManager().share("yellow"),
-                                                            scene.getTextureManager().share("cyan")};
-    EXPECT_EQ(surface->getTextures(), expected);
-    for (const auto& triangle : sprite->getTriangles())
-        EXPECT_EQ(triangle.second.getSurfaceName(), "default");
-
-    ASSERT_GE(surface->getTextureUnits(), 2);
-    frame();
-    EXPECT_TRUE(closeColour(readPixel(320, 240), GREEN, 10)) << describe(readPixel(320, 240));
+    // Red then green draws green, not the two multiplied (black); the surface holds green alone.
+    solidTexture("red", RED);
+    solidTexture("green", GREEN);
+    for (const SpriteKind& c : SPRITE_KINDS) {
+        const std::string sprite = c.sprite;
+        Mesh* mesh = middleSprite(c.create, sprite);
+        scene.stringAction(sprite + ".setTexture", "red");
+        scene.stringAction(sprite + ".setTexture", "green");
+        ASSERT_EQ(mesh->getSurfaces().size(), 1) << sprite;
+        Surface* surface = mesh->getSurfaces().find("default");
+        EXPECT_EQ(surface->getName(), "default");
+        ASSERT_EQ(surface->getTextures().size(), 1u) << sprite;
+        EXPECT_EQ(surface->getTextures()[0].get(), scene.getTextureManager().find("green")) << sprite;
+        for (const auto& triangle : mesh->getTriangles())
+            EXPECT_EQ(triangle.second.getSurfaceName(), "default");
+        frame();
+        EXPECT_TRUE(closeColour(readPixel(320, 240), GREEN, 10)) << sprite << ": " << describe(readPixel(320, 240));
+        putAside(c.create, sprite);
+    }
 }
 
-TEST_F(SpriteTest, TextureSetAfterTheFirstFrameJoinsThePicture)
+TEST_F(SpriteTest, TextureSetAfterTheFirstFrameReplacesThePicture)
 {
-    // Yellow alone, then yellow modulated by cyan on the next texture unit: green. The second
-    // texture arrives after the sprite has drawn (and recorded) itself once.
+    // Yellow, then cyan after the sprite has drawn (and recorded) itself once, then yellow again:
+    // each frame shows the texture set last, however often it is set.
     solidTexture("yellow", YELLOW);
     solidTexture("cyan", Pixel{0, 255, 255});
-    struct Case {
-        const char* create;
-        const char* sprite;
-    } cases[] = {{"createSprite", "flat"}, {"createSprite3D", "facing"}};
-    for (const Case& c : cases) {
-        scene.stringAction(c.create, c.sprite);
-        if (std::string(c.create) == "createSprite3D") {
-            scene.floatAction(std::string(c.sprite) + ".setZ", -2.0f);
-            scene.floatAction(std::string(c.sprite) + ".setWidth", 4.0f);
-            scene.floatAction(std::string(c.sprite) + ".setHeight", 4.0f);
+    for (const SpriteKind& c : SPRITE_KINDS) {
+        const std::string sprite = c.sprite;
+        middleSprite(c.create, sprite);
+        const struct {
+            const char* texture;
+            Pixel colour;
+        } steps[] = {{"yellow", YELLOW}, {"cyan", Pixel{0, 255, 255}}, {"yellow", YELLOW}, {"cyan", Pixel{0, 255, 255}}};
+        for (const auto& step : steps) {
+            scene.stringAction(sprite + ".setTexture", step.texture);
+            frame();
+            EXPECT_TRUE(closeColour(readPixel(320, 240), step.colour, 10))
+                << sprite << " after " << step.texture << ": " << describe(readPixel(320, 240));
         }
-        scene.stringAction(std::string(c.sprite) + ".setTexture", "yellow");
-        frame();
-        EXPECT_TRUE(closeColour(readPixel(320, 240), YELLOW, 10)) << c.sprite << ": " << describe(readPixel(320, 240));
-
-        scene.stringAction(std::string(c.sprite) + ".setTexture", "cyan");
-        frame();
-        EXPECT_TRUE(closeColour(readPixel(320, 240), GREEN, 10)) << c.sprite << ": " << describe(readPixel(320, 240));
-        // One sprite at a time over the middle of the window.
-        if (std::string(c.create) == "createSprite")
-            scene.floatAction(std::string(c.sprite) + ".setX", 2.0f);
+        putAside(c.create, sprite);
     }
 }
 
@@ -384,6 +402,29 @@ TEST_F(SpriteTest, AReplacedTextureDrawsOnInItsSpriteAndGoesWithIt)
     EXPECT_TRUE(glIsTexture(yellow));
     scene.getSprites2D().erase("flat");
     EXPECT_FALSE(glIsTexture(yellow));
+}
+
+// A sprite set again to a texture the manager has replaced lets go of the one it showed: that
+// texture, which nothing else holds, goes with its texture object, and the sprite shows the new one.
+TEST_F(SpriteTest, ASpriteSetAgainLetsGoOfTheTextureItShowed)
+{
+    for (const SpriteKind& c : SPRITE_KINDS) {
+        const std::string sprite = c.sprite;
+        solidTexture("sky", YELLOW);
+        const unsigned int yellow = scene.getTextureManager().find("sky")->getTextureId();
+        middleSprite(c.create, sprite);
+        scene.stringAction(sprite + ".setTexture", "sky");
+        frame();
+        EXPECT_TRUE(closeColour(readPixel(320, 240), YELLOW, 10)) << sprite << ": " << describe(readPixel(320, 240));
+
+        solidTexture("sky", Pixel{0, 255, 255});
+        ASSERT_TRUE(glIsTexture(yellow)) << sprite << ": the sprite holds the replaced texture";
+        scene.stringAction(sprite + ".setTexture", "sky");
+        EXPECT_FALSE(glIsTexture(yellow)) << sprite;
+        frame();
+        EXPECT_TRUE(closeColour(readPixel(320, 240), Pixel{0, 255, 255}, 10)) << sprite << ": " << describe(readPixel(320, 240));
+        putAside(c.create, sprite);
+    }
 }
 
 // Two textures of one picture share a texture object. A sprite that recorded its drawing with one

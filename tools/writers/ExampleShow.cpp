@@ -162,7 +162,8 @@ std::string crate(float cx, float cy, float cz, float size)
     return f.bytes();
 }
 
-// A square of side size around the origin, facing the camera of the scene file, of one colour.
+// A square of side size around the origin, of one colour, facing -z as a LightWave object at rest
+// faces the camera (its corners clockwise seen from there); the scene file turns it to its camera.
 std::string moon(float size)
 {
     const float h = size / 2;
@@ -170,7 +171,7 @@ std::string moon(float size)
     w.chunk("TAGS").s0("Moon").end();
     w.chunk("LAYR").u2(1).u2(0).vec12(0, 0, 0).s0("").end();
     w.chunk("PNTS").vec12(-h, -h, 0).vec12(h, -h, 0).vec12(h, h, 0).vec12(-h, h, 0).end();
-    w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).end();
+    w.chunk("POLS").id("FACE").u2(4).vx(0).vx(3).vx(2).vx(1).end();
     w.chunk("PTAG").id("SURF").vx(0).u2(0).end();
     // Lit, a surface shows its colour times its diffuse level (DIFF); without one it is lit grey.
     w.chunk("SURF").s0("Moon").s0("").subChunk("COLR").vec12(0.95f, 0.92f, 0.7f).vx(0).end();

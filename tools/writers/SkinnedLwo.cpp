@@ -17,7 +17,8 @@ std::string twoBoneObject(float size)
     w.end();
     w.chunk("VMAP").id("WGHT").u2(1).s0("upper").vx(0).f4(1).vx(1).f4(1).vx(2).f4(1).vx(3).f4(1).end();
     w.chunk("VMAP").id("WGHT").u2(1).s0("lower").vx(4).f4(1).vx(5).f4(1).vx(6).f4(1).vx(7).f4(1).end();
-    w.chunk("POLS").id("FACE").u2(4).vx(0).vx(1).vx(2).vx(3).u2(4).vx(4).vx(5).vx(6).vx(7).end();
+    // Corners clockwise seen from -z: LightWave's front, towards a camera at rest.
+    w.chunk("POLS").id("FACE").u2(4).vx(0).vx(3).vx(2).vx(1).u2(4).vx(4).vx(7).vx(6).vx(5).end();
     w.chunk("PTAG").id("SURF").vx(0).u2(0).vx(1).u2(1).end();
     w.chunk("LAYR").u2(2).u2(0).vec12(0, 0, 0).s0("skeleton").end();
     w.chunk("PNTS").vec12(-k, 0, 0).vec12(0, 0, 0).vec12(k, 0, 0).end();
