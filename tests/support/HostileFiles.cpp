@@ -871,6 +871,12 @@ std::string lowRateMpeg(int version, int layer, int rate, bool mono)
     return mpegFrames(format, std::max(2, rate / (layer == 1 ? 384 : 1152)));
 }
 
+// A tenth of a second of a 440 Hz stereo tone at rate, as libsndfile encodes it in format.
+std::string encodedTenth(int format, int rate = 22050)
+{
+    return encodedSound(format, rate, 2, sineWave(rate / 10, 2, rate, 440.0, 8000));
+}
+
 // A second of a 440 Hz tone as lame encodes it through libsndfile at rate: MPEG-2.5 Layer III at
 // 8,000 to 12,000 Hz.
 std::string lameMp3(int rate, int channels)
@@ -1147,6 +1153,23 @@ const std::vector<HostileFile>& hostileFiles()
         {"sound", "ten-minutes-at-4000.wav", "", [] { return longEightBitWav(4000, 600.0); }},
         {"sound", "an-hour.flac", "", [] { return constantFlac(44100, 2, 3600.0); }},
         {"sound", "three-streams.ogg", "", [] { return oggChain(3); }},
+        // The encodings inside WAV and AIFF beyond 16-bit PCM, as libsndfile writes them.
+        {"sound", "float.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_FLOAT); }},
+        {"sound", "double.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_DOUBLE); }},
+        {"sound", "32-bits-pcm.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_PCM_32); }},
+        {"sound", "mu-law.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_ULAW); }},
+        {"sound", "a-law.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_ALAW); }},
+        {"sound", "ima-adpcm.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM); }},
+        {"sound", "ms-adpcm.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM); }},
+        {"sound", "float.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_FLOAT); }},
+        {"sound", "8-bits.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_PCM_S8); }},
+        {"sound", "24-bits-pcm.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_PCM_24); }},
+        {"sound", "mu-law.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_ULAW); }},
+        {"sound", "a-law.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_ALAW); }},
+        {"sound", "ima-adpcm.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_IMA_ADPCM); }},
+        {"sound", "lame-44100.mp3", "", [] { return encodedTenth(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100); }},
+        // Ogg of another codec than Vorbis.
+        {"sound", "opus.ogg", "", [] { return encodedTenth(SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000); }, true},
         {"sound", "vorbis.ogg", "",
          [] { return encodedSound(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 11025, 1, sineWave(11025, 1, 11025, 440.0, 8000)); }},
         {"3ds", "nested-main-chunks.3ds", "levels of nested chunks", nested3ds},
