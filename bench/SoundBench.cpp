@@ -71,11 +71,7 @@ std::string clipPrefix(const Format& format, int rate, int channels)
     const std::string path = soundFolder() + "/" + prefix + "1." + format.extension;
     if (readFile(path).empty()) {
         std::vector<int16_t> samples = sineWave(CLIP_SECONDS * rate, channels, rate, 440.0, 8000);
-        uint32_t noise = 1;
-        for (int16_t& sample : samples) {
-            noise = noise * 1103515245u + 12345u;
-            sample = static_cast<int16_t>(sample + static_cast<int>(noise >> 16 & 0xff) - 128);
-        }
+        addNoise(samples, 128);
         writeFile(path, encodedSound(format.sndfileFormat, rate, channels, samples));
     }
     return prefix;

@@ -813,11 +813,7 @@ std::vector<size_t> flacFrameStarts(const std::string& bytes)
 std::string changedResidualFlac()
 {
     std::vector<int16_t> samples = sineWave(19000, 2, 44100, 440.0, 8000);
-    uint32_t noise = 12345;
-    for (int16_t& sample : samples) {
-        noise = noise * 1103515245u + 12345u;
-        sample = static_cast<int16_t>(sample + static_cast<int>(noise >> 16 & 0x3f) - 32);
-    }
+    addNoise(samples, 32);
     std::string bytes = encodedSound(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, samples);
     const std::vector<size_t> frames = flacFrameStarts(bytes);
     if (frames.size() < 3 || frames[2] - frames[1] < 16)

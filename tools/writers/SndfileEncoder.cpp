@@ -83,3 +83,13 @@ std::vector<int16_t> sineWave(int frames, int channels, int frequency, double he
     }
     return samples;
 }
+
+void addNoise(std::vector<int16_t>& samples, int amplitude)
+{
+    uint32_t noise = 12345;
+    for (int16_t& sample : samples) {
+        noise = noise * 1103515245u + 12345u;
+        const int value = sample + static_cast<int>((noise >> 16) % static_cast<uint32_t>(2 * amplitude)) - amplitude;
+        sample = static_cast<int16_t>(std::max(-32768, std::min(32767, value)));
+    }
+}

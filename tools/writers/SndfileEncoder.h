@@ -16,4 +16,8 @@ std::string encodedSound(int format, int frequency, int channels, const std::vec
 // channel.
 std::vector<int16_t> sineWave(int frames, int channels, int frequency, double hertz, int16_t amplitude);
 
+// Adds noise of -amplitude to amplitude - 1 to every sample (amplitude 1 or more), the same on every run: a tone under noise
+// compresses as real sound does, where a pure tone leaves a lossless encoder almost nothing to store.
+void addNoise(std::vector<int16_t>& samples, int amplitude);
+
 #endif
