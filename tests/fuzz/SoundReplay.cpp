@@ -125,8 +125,9 @@ int main(int argc, char** argv)
                       input.make ? input.make() : readFile(input.name));
         return 0;
     }
+    // Quiet: the outcome comes from the error count, which counts what the level filters out too.
     Log::getInstance()->setFileOutput(false);
-    Log::getInstance()->setLevel(LogLevel::error);
+    Log::getInstance()->setLevel(LogLevel::none);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
