@@ -107,17 +107,12 @@ template <typename Subframes> void FlacStream::frame(int count, Subframes writeS
 {
     if (count < 1 || count > 65536)
         throw std::invalid_argument("FlacStream: frames of 1 to 65536 sample frames");
-    BitWriter subframes;
+    BitWriter bits;
     for (int channel = 0; channel < channels; ++channel)
-        writeSubframes(subframes, channel);
+        writeSubframes(bits, channel);
     sizes.push_back(count);
+    subframes.push_back(bits.bytes());
     samplesSoFar += static_cast<uint64_t>(count);
-    // The header is written at the end, once the numbering is known: keep the count before the
-    // subframes' bytes.
-    std::string kept;
-    putBig(kept, static_cast<uint64_t>(count), 4);
-    putBig(kept, subframes.bytes().size(), 4);
-    frames += kept + subframes.bytes();
 }
 
 FlacStream& FlacStream::verbatimFrame(const std::vector<int32_t>& samples)
@@ -197,16 +192,8 @@ std::string FlacStream::bytes() const
     putBig(out, packed, 8);
     out.append(16, '\0');  // no MD5 signature
     uint64_t firstSample = 0;
-    size_t at = 0;
     for (size_t number = 0; number < sizes.size(); ++number) {
         const int count = sizes[number];
-        const auto field = [&](size_t offset) {
-            uint32_t value = 0;
-            for (size_t i = 0; i < 4; ++i)
-                value = value << 8 | static_cast<uint8_t>(frames[at + offset + i]);
-            return value;
-        };
-        const size_t subframeBytes = field(4);
         const size_t start = out.size();
         out.push_back(static_cast<char>(0xff));
         out.push_back(static_cast<char>(fixed ? 0xf8 : 0xf9));
@@ -216,10 +203,9 @@ std::string FlacStream::bytes() const
         putCodedNumber(out, fixed ? number : firstSample);
         putBig(out, static_cast<uint64_t>(count - 1), count <= 256 ? 1 : 2);
         out.push_back(static_cast<char>(crc8(out, start)));
-        out += frames.substr(at + 8, subframeBytes);
+        out += subframes[number];
         out.append(2, '\0');
         setFlacFrameCrc(out, start, out.size());
-        at += 8 + subframeBytes;
         firstSample += static_cast<uint64_t>(count);
     }
     return out;

@@ -40,9 +40,10 @@ private:
     int frequency;
     int channels;
     int bits;
-    std::vector<int> sizes;   // the sample frames of each frame so far
+    std::vector<int> sizes;              // the sample frames of each frame so far
+    std::vector<std::string> subframes;  // each frame's subframes, padded to a byte; its header
+                                         // is written by bytes(), once the numbering is known
     uint64_t samplesSoFar = 0;
-    std::string frames;       // the frames' bytes
     bool declaredFrames = false;
     uint64_t declaredSampleFrames = 0;
     int smallestBlock = 0, largestBlock = 0;  // 0: from the frames
