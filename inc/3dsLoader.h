@@ -129,6 +129,8 @@ private:
     // points times the matrices.
     static void applyMeshMatrices(KeyframedMesh& mesh, const std::vector<MeshMatrix>& matrices);
 
+    class MeshScope;
+
     Environment* environment;     // not owned
     KeyframedMesh* currentMesh;   // not owned: the scene's
     std::vector<MeshMatrix>* meshMatrices;  // of currentMesh, kept while its chunk is read; not owned

@@ -49,7 +49,8 @@ public:
     // is loaded whatever its size, so one larger than this still loads.
     static constexpr uint64_t waitingBytesBudget = 64ull * 1024 * 1024;
 
-    // Starts decoding pictures at once, with budget bytes for those ahead of the caller.
+    // Starts decoding pictures at once, with budget bytes for those ahead of the caller. Throws
+    // std::bad_alloc when there is no memory for it, the workers it started stopped first.
     explicit JPEGBatch(std::vector<Picture> pictures, uint64_t budget = waitingBytesBudget);
     // Stops the workers, those decoding at their next group of rows, and waits for them; pictures
     // not taken are dropped with their lines.
@@ -94,6 +95,8 @@ private:
         bool done = false;
     };
 
+    // Stops the workers, those decoding at their next group of rows, and waits for them.
+    void stopWorkers();
     void work();
     // Picture index decoded step by step, each step admitted first; nothing once the batch stops.
     std::optional<DecodedPicture> decode(size_t index);

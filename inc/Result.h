@@ -1,6 +1,7 @@
 #ifndef KELVO_RESULT_H
 #define KELVO_RESULT_H
 
+#include <cassert>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,9 +22,19 @@ public:
     Result(Failure failure) : message(std::move(failure.message)) {}
 
     explicit operator bool() const { return value.has_value(); }
-    T& operator*() { return *value; }
-    const T& operator*() const { return *value; }
-    T* operator->() { return &*value; }
+    // The value. A caller checks first that there is one: reading a failure's is undefined, and
+    // stops the program where assertions are compiled in.
+    T& operator*()
+    {
+        assert(value && "a Result is read only once checked to hold a value");
+        return *value;
+    }
+    const T& operator*() const
+    {
+        assert(value && "a Result is read only once checked to hold a value");
+        return *value;
+    }
+    T* operator->() { return &**this; }
     // Empty when there is a value.
     const std::string& failure() const { return message; }
 

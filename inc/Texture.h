@@ -47,7 +47,11 @@ public:
     [[noreturn]] virtual void throwLoadFailure(const std::string& message) const;
     // The upload that a texture of one picture (not a blendable one) loading file with this
     // mipmapping choice among uploads would take instead of decoding file, held so that it stays
-    // while the caller loads; null when there is none. uploads may be null (no manager).
+    // while the caller loads; null when there is none. uploads may be null (no manager). An upload
+    // that anyone but its texture holds is never loaded into: a texture that reloads while a
+    // caller holds its upload gets a new texture object in place of the one it had, and every
+    // recorded drawing that bound that one records itself again (objectChanges). So a caller
+    // holds it for the loads that take it, and no longer.
     static std::shared_ptr<const TextureUpload> findUpload(const std::shared_ptr<TextureUpload::Library>& uploads,
                                                            const std::string& file, bool mipmapping);
     // The manager's uploads, which this texture shares with the others of the manager; set once,

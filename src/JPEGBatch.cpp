@@ -31,15 +31,26 @@ JPEGBatch::JPEGBatch(std::vector<Picture> pictures, uint64_t budget)
     // Two pictures a worker: one decoding, one waiting to be taken.
     lookahead = 2 * count;
     try {
+        workers.reserve(count);
         for (size_t i = 0; i < count; ++i)
             workers.emplace_back(&JPEGBatch::work, this);
     } catch (const std::system_error&) {
         // A thread that cannot start leaves the others to do its share; with none at all, takeNext
         // decodes each picture itself.
+    } catch (...) {
+        // Anything else (no memory for a thread's start): the workers started so far use the
+        // members, and a thread destroyed unjoined ends the program.
+        stopWorkers();
+        throw;
     }
 }
 
 JPEGBatch::~JPEGBatch()
+{
+    stopWorkers();
+}
+
+void JPEGBatch::stopWorkers()
 {
     {
         std::lock_guard<std::mutex> lock(mutex);

@@ -276,8 +276,9 @@ void destroy(State* state, PixelBuffer::Source source)
     state->pixels = nullptr;
 }
 
-// The header step: the decompressor made over file, its header read and the picture checked.
-StepResult readHeaderGuarded(State* state, const SourcedBytes& file, bool greyscale,
+// The header step: the decompressor made over file, its header read and the picture checked,
+// with work, the file's scans counted from its bytes before this step.
+StepResult readHeaderGuarded(State* state, const SourcedBytes& file, const ScanWork& work, bool greyscale,
                              PixelBuffer::Source source)
 {
     state->info.err = jpeg_std_error(&state->error.standard);
@@ -308,7 +309,7 @@ StepResult readHeaderGuarded(State* state, const SourcedBytes& file, bool greysc
     // Checked before the library allocates anything for the picture or decodes a scan.
     else if (farTooShort(state->info, state->info.src->bytes_in_buffer))
         refusal = tooShort;
-    else if (refuseScanWork(countScanWork(file), state->error.message))
+    else if (refuseScanWork(work, state->error.message))
         refusal = libraryError;
     if (refusal != done)
         destroy(state, PixelBuffer::Source::heap);
@@ -570,7 +571,10 @@ bool JPEGLoader::Steps::readHeader()
         fail("reading the file failed");
         return false;
     }
-    switch (readHeaderGuarded(state.get(), bytes, greyscale, source)) {
+    // Counted out here: the count builds a map, which may throw, and nothing with a destructor
+    // may stand in a frame the library can jump over.
+    const ScanWork work = countScanWork(bytes);
+    switch (readHeaderGuarded(state.get(), bytes, work, greyscale, source)) {
     case done:
         decompressionSize = decompressionEstimate(state->info, greyscale);
         return true;

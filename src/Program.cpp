@@ -365,6 +365,7 @@ void Program::drawFrame()
             KELVO_LOG(LogLevel::frame) << "drawFrame() - Drawing frame at " << static_cast<double>(t)
                   << " seconds." << logEnd;
             timeline->update(t);
+            SoundEngine::frameUpdate();
             environmentController->render(t);
 
             frameCount += 1.0f;
@@ -386,6 +387,7 @@ void Program::drawFrame()
             KELVO_LOG(LogLevel::frame) << "drawFrame() - Drawing frame at "
                   << static_cast<double>(currentTime) << " seconds." << logEnd;
             timeline->update(currentTime);
+            SoundEngine::frameUpdate();
             environmentController->render(currentTime);
             if (currentTime >= endTime && endTime > 0.0f) {
                 KELVO_LOG(LogLevel::info) << "drawFrame() - End of Playback reached at "

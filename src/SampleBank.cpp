@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <sstream>
 #include <vector>
 
 #include "Log.h"
@@ -12,6 +13,7 @@
 #include "ResourceLoader.h"
 #include "SoundEngine.h"
 #include "SoundFile.h"
+#include "SoundStream.h"
 #include "StringUtil.h"
 
 static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
@@ -20,10 +22,13 @@ SampleBank::SampleBank() : currentIndex(0), engine(nullptr) {}
 
 SampleBank::SampleBank(SoundEngine* owner) : currentIndex(0), engine(owner) {}
 
-SampleBank::~SampleBank()
+SampleBank::~SampleBank() = default;
+
+SampleBank::Sample::Sample(std::vector<uint8_t>&& pcm, Mix_Chunk* chunk) : pcm(std::move(pcm)), chunk(chunk) {}
+
+SampleBank::Sample::~Sample()
 {
-    for (Mix_Chunk* sample : samples)
-        Mix_FreeChunk(sample);
+    Mix_FreeChunk(chunk);
 }
 
 void SampleBank::setName(const std::string& name)
@@ -42,32 +47,91 @@ void SampleBank::setSoundEngine(SoundEngine* engine)
 }
 
 namespace {
-// The clip of the resource name, converted by the mixer to the device's format; null with
-// cause set when there is none.
-Mix_Chunk* loadSample(const std::string& name, std::string& cause)
+const size_t BLOCK_FRAMES = 4096;  // device frames converted at a time
+
+// "7.5 s" or "2 h 3 min 4.5 s": a length of sound for a cause.
+std::string lengthOf(double seconds)
+{
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(1);
+    const long minutes = static_cast<long>(seconds / 60);
+    if (minutes >= 60)
+        text << minutes / 60 << " h " << minutes % 60 << " min " << seconds - 60.0 * minutes << " s";
+    else if (minutes > 0)
+        text << minutes << " min " << seconds - 60.0 * minutes << " s";
+    else
+        text << seconds << " s";
+    return text.str();
+}
+
+// The clip of the resource name decoded and converted to the device's format, block by block into
+// storage that grows with what decodes (never from a length a header declares), up to the length
+// bound; false with cause set when there is none.
+bool decodeSample(const std::string& name, std::vector<uint8_t>& pcm, std::string& cause)
 {
     std::vector<uint8_t> bytes;
     cause = SoundFile::read(name, bytes);
     if (!cause.empty())
-        return nullptr;
-    const SoundFile::Verdict verdict = SoundFile::check(bytes, SoundFile::Use::sample);
+        return false;
+    const SoundFile::Verdict verdict = SoundFile::sniff(bytes, SoundFile::Use::sample);
     cause = verdict.refusal;
     if (!cause.empty())
-        return nullptr;
-    if (!verdict.shortened.empty())
-        KELVO_LOG(LogLevel::warning) << "loadSamples() - The sample " << quoted(name) << " is cut short: "
-                                     << verdict.shortened << "." << logEnd;
-    // The mixer copies what it decodes, so the bytes need not outlive the call; it closes the
-    // stream itself.
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_ClearError();
-    Mix_Chunk* sample = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-    if (!sample) {
-        cause = SDL_GetError();
-        if (cause.empty())
-            cause = "no reason given";
+        return false;
+    SoundStream::DeviceFormat device{};
+    if (!SoundEngine::deviceFormat(device)) {
+        cause = "no audio device is open";
+        return false;
     }
-    return sample;
+    std::unique_ptr<SoundStream> stream = SoundStream::open(bytes, verdict.format, device, cause);
+    if (!stream)
+        return false;
+    if (verdict.format == SoundFile::Format::ogg && SoundFile::isChainedOgg(bytes))
+        KELVO_LOG(LogLevel::warning) << "loadSamples() - The sample " << quoted(name)
+                                     << " is a chained Ogg file: only its first stream is played." << logEnd;
+    // The length is measured first by decoding alone, so that a long file is refused at the bound
+    // without converting what comes before it.
+    const int64_t fileLimit = int64_t{SampleBank::MAXIMUM_SAMPLE_SECONDS} * stream->fileRate();
+    const int64_t measured = stream->skip(fileLimit + 1);
+    if (measured > fileLimit) {
+        cause = "the sound lasts more than " + lengthOf(SampleBank::MAXIMUM_SAMPLE_SECONDS) +
+                ", the longest a voice sample may be: decoding stopped there";
+        if (stream->declaredFrames() > 0)
+            cause += ", of the " + lengthOf(static_cast<double>(stream->declaredFrames()) / stream->fileRate()) +
+                     " its header declares";
+        return false;
+    }
+    if (stream->hasFailed()) {
+        cause = "decoding failed after " + lengthOf(static_cast<double>(measured) / stream->fileRate()) + ": " +
+                stream->failure();
+        return false;
+    }
+    stream = SoundStream::open(bytes, verdict.format, device, cause);
+    if (!stream)
+        return false;
+    // Converted block by block into storage that grows with what converts, never sized from a
+    // header; the measure above bounds it.
+    const size_t frameBytes = static_cast<size_t>(device.bytesPerFrame());
+    size_t frames = 0;
+    for (;;) {
+        pcm.resize((frames + BLOCK_FRAMES) * frameBytes);
+        const size_t got = stream->pull(pcm.data() + frames * frameBytes, BLOCK_FRAMES);
+        frames += got;
+        if (got < BLOCK_FRAMES)
+            break;
+    }
+    if (stream->hasFailed()) {
+        cause = "decoding failed after " + lengthOf(static_cast<double>(frames) / device.rate) + ": " +
+                stream->failure();
+        return false;
+    }
+    if (frames == 0) {
+        cause = "the file decodes to no sound";
+        return false;
+    }
+    pcm.resize(frames * frameBytes);
+    pcm.shrink_to_fit();
+    return true;
 }
 }
 
@@ -89,13 +153,19 @@ void SampleBank::loadSamples(const std::string& prefix, const std::string& exten
                 break;
             cause = ResourceLoader::whyUnreadable(path);
         }
-        Mix_Chunk* sample = cause.empty() ? loadSample(name, cause) : nullptr;
+        std::vector<uint8_t> pcm;
+        Mix_Chunk* sample = nullptr;
+        if (cause.empty() && decodeSample(name, pcm, cause)) {
+            sample = Mix_QuickLoad_RAW(pcm.data(), static_cast<Uint32>(pcm.size()));
+            if (!sample)
+                cause = Mix_GetError();
+        }
         if (!sample) {
             KELVO_LOG(LogLevel::error) << "loadSamples() - Failed to load a sample " << quoted(path) << ". Cause: " << cause
                                        << "." << logEnd;
             break;
         }
-        samples.push_back(sample);
+        samples.push_back(std::make_unique<Sample>(std::move(pcm), sample));
         ++number;
     }
     const int loaded = number - 1;
@@ -135,7 +205,7 @@ double SampleBank::getSampleDuration() const
         bytesPerSecond = static_cast<long>(engine->getChannels()) * engine->getBytesPerSample() * engine->getFrequency();
     if (bytesPerSecond <= 0)
         return 0.0;
-    return static_cast<double>(samples[currentIndex]->alen) / static_cast<double>(bytesPerSecond);
+    return static_cast<double>(samples[currentIndex]->chunk->alen) / static_cast<double>(bytesPerSecond);
 }
 
 void SampleBank::play()
@@ -143,5 +213,5 @@ void SampleBank::play()
     if (samples.empty())
         return;
     // First free channel, once, no time limit; when every channel is busy nothing plays.
-    Mix_PlayChannelTimed(-1, samples[currentIndex], 0, -1);
+    Mix_PlayChannelTimed(-1, samples[currentIndex]->chunk, 0, -1);
 }

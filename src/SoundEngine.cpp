@@ -2,30 +2,11 @@
 
 #include "Log.h"
 #include "ResourceLoader.h"
-#include "SoundFile.h"
+#include "StringUtil.h"
+
+#include <cstring>
 
 static LogSourceRegistration logSourceRegistration(LOG_SOURCE);
-
-namespace {
-// The mixer's reader of each format the check lets through as music. AIFF is read by its WAVE
-// reader, which tells the two apart by their first bytes.
-Mix_MusicType musicTypeOf(SoundFile::Format format)
-{
-    switch (format) {
-    case SoundFile::Format::wav:
-    case SoundFile::Format::aiff:
-        return MUS_WAV;
-    case SoundFile::Format::oggVorbis:
-        return MUS_OGG;
-    case SoundFile::Format::flac:
-        return MUS_FLAC;
-    case SoundFile::Format::mp3:
-        return MUS_MP3;
-    default:
-        return MUS_NONE;
-    }
-}
-}
 
 SoundEngine* SoundEngine::instance = nullptr;
 
@@ -37,14 +18,18 @@ SoundEngine* SoundEngine::getInstance()
 }
 
 SoundEngine::SoundEngine()
-    : Factory<SampleBank>("Factory<SampleBank>"), music(nullptr), musicStream(nullptr), deviceOpen(false),
-      loadWarned(false), playWarned(false), stopWarned(false), frequency(44100), format(AUDIO_S16LSB), channels(2),
-      chunkSize(2048)
+    : Factory<SampleBank>("Factory<SampleBank>"), musicFormat(SoundFile::Format::unknown), musicFresh(false),
+      musicPlaying(false), musicFailed(false), device{44100, AUDIO_S16LSB, 2}, deviceOpen(false), loadWarned(false),
+      playWarned(false), stopWarned(false), frequency(44100), format(AUDIO_S16LSB), channels(2), chunkSize(2048)
 {
     setClassName("Action<SoundEngine>");
     deviceOpen = Mix_OpenAudio(frequency, format, channels, chunkSize) == 0;
     if (!deviceOpen)
         KELVO_LOG(LogLevel::error) << "SoundEngine() - Unable to open audio!" << logEnd;
+    else {
+        deviceFormat(device);
+        Mix_HookMusic(&SoundEngine::fillMusic, this);
+    }
     // Registered whatever the device, so that a show with sound plays silently without one.
     addStringAction("load", &SoundEngine::load);
     addAction("play", &SoundEngine::play);
@@ -53,23 +38,87 @@ SoundEngine::SoundEngine()
 
 SoundEngine::~SoundEngine()
 {
-    if (music)
-        Mix_HaltMusic();
+    // The hook goes before the music it decodes.
+    if (deviceOpen)
+        Mix_HookMusic(nullptr, nullptr);
     freeMusic();
-    // The banks' clips are freed while the mixer that made them is still open.
+    // The banks' clips are freed while the mixer that plays them is still open.
     clear();
     Mix_CloseAudio();
 }
 
+bool SoundEngine::deviceFormat(SoundStream::DeviceFormat& format)
+{
+    int rate = 0;
+    Uint16 sampleFormat = 0;
+    int channels = 0;
+    if (!Mix_QuerySpec(&rate, &sampleFormat, &channels))
+        return false;
+    format = SoundStream::DeviceFormat{rate, sampleFormat, channels};
+    return true;
+}
+
+void SDLCALL SoundEngine::fillMusic(void* engine, Uint8* stream, int len)
+{
+    SoundEngine* self = static_cast<SoundEngine*>(engine);
+    const size_t frameBytes = static_cast<size_t>(self->device.bytesPerFrame());
+    size_t filled = 0;  // bytes
+    if (self->musicPlaying && self->music && frameBytes > 0) {
+        const size_t frames = static_cast<size_t>(len) / frameBytes;
+        filled = self->music->pull(stream, frames) * frameBytes;
+        if (filled < frames * frameBytes) {
+            self->musicPlaying = false;
+            if (self->music->hasFailed())
+                self->musicFailed = true;
+        }
+    }
+    // SDL's own silence: 0x80 for unsigned 8 bits, 0 otherwise.
+    std::memset(stream + filled, self->device.format == AUDIO_U8 ? 0x80 : 0, static_cast<size_t>(len) - filled);
+}
+
+void SoundEngine::frameUpdate()
+{
+    if (instance && instance->musicFailed)
+        instance->reportMusicFailure();
+}
+
+void SoundEngine::reportMusicFailure()
+{
+    std::string cause;
+    SDL_LockAudio();
+    musicFailed = false;
+    if (music)
+        cause = music->failure();
+    SDL_UnlockAudio();
+    KELVO_LOG(LogLevel::warning) << "play() - The music " << quoted(musicPath)
+                                 << " stops part-way: decoding failed. Cause: " << cause << "." << logEnd;
+}
+
+bool SoundEngine::isMusicPlaying() const
+{
+    return musicPlaying;
+}
+
+void SoundEngine::haltMusic()
+{
+    SDL_LockAudio();
+    musicPlaying = false;
+    SDL_UnlockAudio();
+}
+
 void SoundEngine::freeMusic()
 {
-    if (music)
-        Mix_FreeMusic(music);  // also stops it when it plays
-    music = nullptr;
-    if (musicStream)
-        SDL_FreeRW(musicStream);
-    musicStream = nullptr;
+    std::unique_ptr<SoundStream> old;
+    if (deviceOpen)
+        SDL_LockAudio();
+    old.swap(music);
+    musicPlaying = false;
+    if (deviceOpen)
+        SDL_UnlockAudio();
+    old.reset();
     std::vector<uint8_t>().swap(musicBytes);
+    musicFailed = false;
+    musicFresh = false;
 }
 
 bool SoundEngine::hasDevice(const char* action, bool& warned)
@@ -82,42 +131,40 @@ bool SoundEngine::hasDevice(const char* action, bool& warned)
     return false;
 }
 
+std::unique_ptr<SoundStream> SoundEngine::openMusic(std::string& cause) const
+{
+    return SoundStream::open(musicBytes, musicFormat, device, cause);
+}
+
 void SoundEngine::load(std::string file)
 {
     if (!hasDevice("load", loadWarned))
         return;
-    std::string path = ResourceLoader::getResourceFilename(file);
+    const std::string path = ResourceLoader::getResourceFilename(file);
     freeMusic();
-    std::vector<uint8_t> bytes;
-    std::string cause = SoundFile::read(file, bytes);
-    SoundFile::Verdict verdict;
+    std::string cause = SoundFile::read(file, musicBytes);
+    std::unique_ptr<SoundStream> stream;
     if (cause.empty()) {
-        verdict = SoundFile::check(bytes, SoundFile::Use::music);
+        const SoundFile::Verdict verdict = SoundFile::sniff(musicBytes, SoundFile::Use::music);
         cause = verdict.refusal;
+        musicFormat = verdict.format;
     }
-    if (!verdict.shortened.empty())
-        KELVO_LOG(LogLevel::warning) << "load() - The music " << quoted(path) << " is cut short: " << verdict.shortened
-                                     << "." << logEnd;
-    if (!cause.empty()) {
+    if (cause.empty())
+        stream = openMusic(cause);
+    if (!stream) {
+        std::vector<uint8_t>().swap(musicBytes);
         KELVO_LOG(LogLevel::error) << "load() - Unable to load music from " << quoted(path) << ". Cause: " << cause << "."
                                    << logEnd;
         return;
     }
-    // The mixer is told the format the check recognised, whatever the file's name, so that it reads
-    // the file the check judged with the reader it was judged for.
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_ClearError();
-    music = stream ? Mix_LoadMUSType_RW(stream, musicTypeOf(verdict.format), 0) : nullptr;
-    if (!music) {
-        const std::string reason = Mix_GetError();
-        if (stream)
-            SDL_FreeRW(stream);
-        KELVO_LOG(LogLevel::error) << "load() - Unable to load music from " << quoted(path) << ". Cause: "
-                                   << (reason.empty() ? "no reason given" : reason) << "." << logEnd;
-        return;
-    }
-    musicStream = stream;
-    musicBytes.swap(bytes);
+    if (musicFormat == SoundFile::Format::ogg && SoundFile::isChainedOgg(musicBytes))
+        KELVO_LOG(LogLevel::warning) << "load() - The music " << quoted(path)
+                                     << " is a chained Ogg file: only its first stream is played." << logEnd;
+    musicPath = path;
+    SDL_LockAudio();
+    music.swap(stream);
+    SDL_UnlockAudio();
+    musicFresh = true;
 }
 
 void SoundEngine::play()
@@ -125,8 +172,24 @@ void SoundEngine::play()
     if (!hasDevice("play", playWarned))
         return;
     KELVO_LOG(LogLevel::info) << "play() - Playing sound." << logEnd;
-    // Once, no repetition; with no music held the mixer refuses and nothing plays.
-    Mix_PlayMusic(music, 0);
+    // Once, from the start; with no music held nothing plays. A piece already played is opened
+    // again from its bytes, outside the lock, and swapped in.
+    if (!music)
+        return;
+    std::unique_ptr<SoundStream> stream;
+    if (!musicFresh) {
+        std::string cause;
+        stream = openMusic(cause);
+        if (!stream)
+            return;
+    }
+    SDL_LockAudio();
+    if (stream)
+        music.swap(stream);
+    musicFailed = false;
+    musicPlaying = true;
+    SDL_UnlockAudio();
+    musicFresh = false;
 }
 
 void SoundEngine::stop()

@@ -22,6 +22,7 @@
 #include "HostileFiles.h"
 #include "JpegCompressor.h"
 #include "JpegWriter.h"
+#include "MipmapChain.h"
 #include "ResourceLoader.h"
 #include "TestSupport.h"
 
@@ -240,22 +241,31 @@ std::string noiseProgressiveJpeg(int side)
 }
 
 // A batch that goes while its workers decode stops them at their next group of rows: its
-// destructor costs the process less processor time than decoding one of the pictures does.
+// destructor costs the process less processor time than decoding one of the pictures does. Its
+// budget admits every picture, so that each worker is amid a decode when the batch goes: a stop
+// that went unheard would cost the rest of every one of them, several decodes, where the default
+// budget admits about two of these pictures at once and would leave part of one decode to notice.
 TEST_F(JPEGBatchTest, ABatchDestroyedWhileItDecodesReturnsPromptly)
 {
-    writeFile("large.jpg", noiseProgressiveJpeg(2048));
+    const int side = 2048;
+    writeFile("large.jpg", noiseProgressiveJpeg(side));
     double oneDecode = processCpuSeconds();
     ASSERT_TRUE(JPEGLoader::load("large.jpg", false));
     oneDecode = processCpuSeconds() - oneDecode;
 
-    auto batch = std::make_unique<JPEGBatch>(std::vector<JPEGBatch::Picture>(16, {"large.jpg", false, true}));
-    ASSERT_TRUE(batch->takeNext().picture);
-    // The workers are well into the pictures after it.
+    const std::vector<JPEGBatch::Picture> pictures(16, {"large.jpg", false, true});
+    const uint64_t everyPicture =
+        pictures.size() * (admittedBytes("large.jpg") + MipmapChain::byteCountFor(side, side, 4));
+    auto batch = std::make_unique<JPEGBatch>(pictures, everyPicture);
+    // As many as the most workers a batch starts (8): the pictures taken are gone before the clock
+    // starts, and the workers are well into those after them.
+    for (size_t i = 0; i < pictures.size() / 2; ++i)
+        ASSERT_TRUE(batch->takeNext().picture) << i;
     std::this_thread::sleep_for(std::chrono::duration<double>(oneDecode / 4));
     const double start = processCpuSeconds();
     batch.reset();
     const double destroying = processCpuSeconds() - start;
-    EXPECT_LT(destroying, oneDecode) << "one decode takes " << oneDecode << " s";
+    EXPECT_LT(destroying, oneDecode) << "one decode takes " << oneDecode << " s: the workers went on decoding";
 }
 
 namespace {

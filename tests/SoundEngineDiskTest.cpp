@@ -43,15 +43,24 @@ TEST_F(SoundEngineDiskTest, MusicReachesTheDeviceAndDeletingTheEngineClosesIt)
     ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the disk audio device did not open";
     engine->stringAction("load", "intro/tune.wav");
     engine->action("play");
-    for (int i = 0; i < 500 && Mix_PlayingMusic(); ++i)
+    for (int i = 0; i < 500 && engine->isMusicPlaying(); ++i)
         SDL_Delay(10);
-    EXPECT_EQ(Mix_PlayingMusic(), 0) << "half a second of music played to its end";
+    EXPECT_FALSE(engine->isMusicPlaying()) << "half a second of music played to its end";
+    const size_t tuneEnd = readFile(recording).size();
+
+    // The bundled show's intro music, decoded and converted as it plays.
+    writeFile("intro/intro1.ogg", readFile(sourceDir() + "/show/intro/intro1.ogg"));
+    engine->load("intro/intro1.ogg");
+    engine->play();
+    SDL_Delay(600);
+    EXPECT_TRUE(engine->isMusicPlaying());
 
     delete engine;
     EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
     std::string raw = readFile(recording);
     EXPECT_GE(raw.size(), 88200u) << "at least the half second of music was written";
-    EXPECT_EQ(peakOf(raw), 7000);
+    EXPECT_EQ(peakOf(raw.substr(0, tuneEnd)), 7000);
+    EXPECT_GT(peakOf(raw.substr(tuneEnd)), 1000) << "the show's music is heard";
     SDL_Delay(100);
     EXPECT_EQ(readFile(recording).size(), raw.size()) << "nothing is written once the device is closed";
     SDL_Quit();

@@ -46,7 +46,7 @@ TEST_F(SoundEngineNoDeviceTest, WithoutADeviceTheActionsAreThereAndEachSaysOnceT
                           "[warning] soundengine::no audio device: stop does nothing\n");
     EXPECT_EQ(log.warnings(), 3);
     EXPECT_EQ(log.errors(), 0);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(engine->isMusicPlaying());
 
     // The actions keep their parameter kinds.
     EXPECT_THROW(engine->action("load"), ActionException);

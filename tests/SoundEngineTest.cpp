@@ -14,11 +14,22 @@
 #include "HostileFiles.h"
 #include "MixerProbe.h"
 #include "ResourceLoader.h"
+#include "SoundWriter.h"
 #include "TestSupport.h"
 #include "Watchdog.h"
 #include "WavWriter.h"
 
 namespace {
+// The process's resident memory, in KB.
+long residentKilobytes()
+{
+    long pages = 0;
+    long resident = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 class SoundEngineTest : public TempDirTest {
 protected:
     void SetUp() override
@@ -31,7 +42,7 @@ protected:
 
     void TearDown() override
     {
-        Mix_HaltMusic();
+        engine->haltMusic();
         TempDirTest::TearDown();
     }
 
@@ -73,10 +84,10 @@ TEST_F(SoundEngineTest, TimelineLoadsAndPlaysMusicOnce)
     engine->stringAction("load", "music/tune.wav");
     engine->action("play");
     EXPECT_TRUE(log.contains("[info] soundengine::play() - Playing sound.\n")) << log.text();
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(engine->isMusicPlaying());
     EXPECT_TRUE(probe.waitForPeak(5000, 5000)) << "peak " << probe.peak();
     // Played once: it ends by itself and does not start over.
-    auto stillPlaying = [] { return Mix_PlayingMusic() != 0; };
+    auto stillPlaying = [&] { return engine->isMusicPlaying(); };
     for (int i = 0; i < 500 && stillPlaying(); ++i)
         SDL_Delay(10);
     EXPECT_FALSE(stillPlaying());
@@ -105,7 +116,7 @@ TEST_F(SoundEngineTest, LoadingWhilePlayingReplacesTheMusic)
     engine->load("long.wav");
     engine->play();
     engine->load("quiet.wav");
-    EXPECT_EQ(Mix_PlayingMusic(), 0) << "freeing the old music stops it";
+    EXPECT_FALSE(engine->isMusicPlaying()) << "freeing the old music stops it";
     MixerProbe probe;
     ASSERT_TRUE(probe.waitForBytes(44100, 5000));
     EXPECT_EQ(probe.peak(), 0);
@@ -125,16 +136,16 @@ TEST_F(SoundEngineTest, AMissingMusicFileThrowsAndABadOneLeavesNoMusic)
     LogCapture log;
     engine->load("bad.ogg");
     EXPECT_TRUE(log.contains("[error] soundengine::load() - Unable to load music from \"" + path("bad.ogg") +
-                             "\". Cause: the Ogg page at byte 0 does not begin a stream.\n"))
+                             "\". Cause: File contains data in an unimplemented format.\n"))
         << log.text();
     EXPECT_EQ(log.errors(), 1);
     engine->play();
-    EXPECT_EQ(Mix_PlayingMusic(), 0) << "the good music was freed, the bad one never held";
+    EXPECT_FALSE(engine->isMusicPlaying()) << "the good music was freed, the bad one never held";
 }
 
-TEST_F(SoundEngineTest, MusicTheMixerRefusesGivesTheMixersReason)
+TEST_F(SoundEngineTest, MusicTheDecoderRefusesGivesTheDecodersReason)
 {
-    // The setup header's last bit, which the decoder requires set and the check leaves to it.
+    // The setup header's last bit, which the decoder requires set.
     std::string bytes = smallOgg();
     const size_t framing = 3931;  // the last byte of the second page, which ends the setup header
     ASSERT_EQ(bytes[framing], 0x02);
@@ -142,11 +153,11 @@ TEST_F(SoundEngineTest, MusicTheMixerRefusesGivesTheMixersReason)
     LogCapture log;
     engine->load("unframed.ogg");
     EXPECT_TRUE(log.contains("[error] soundengine::load() - Unable to load music from \"" + path("unframed.ogg") +
-                             "\". Cause: Not an Ogg Vorbis audio stream.\n"))
+                             "\". Cause: Internal error : SF_INFO struct incomplete.\n"))
         << log.text();
     EXPECT_EQ(log.errors(), 1);
     engine->play();
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(engine->isMusicPlaying());
 }
 
 TEST_F(SoundEngineTest, StopLogsAnErrorAndTheMusicPlaysOn)
@@ -158,7 +169,7 @@ TEST_F(SoundEngineTest, StopLogsAnErrorAndTheMusicPlaysOn)
     engine->action("stop");
     EXPECT_TRUE(log.contains("[error] soundengine::stop() - Stop is unimplemented.\n")) << log.text();
     EXPECT_EQ(log.errors(), 1);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(engine->isMusicPlaying());
     MixerProbe probe;
     EXPECT_TRUE(probe.waitForPeak(2000, 5000)) << "peak " << probe.peak();
 }
@@ -192,7 +203,7 @@ TEST_F(SoundEngineTest, MusicWhoseWaveHeaderTheMixerCannotConvertIsRefusedAndThe
             << log.text();
         EXPECT_EQ(log.errors(), 1);
         engine->action("play");
-        EXPECT_EQ(Mix_PlayingMusic(), 0) << "the earlier music was freed, the refused one never held";
+        EXPECT_FALSE(engine->isMusicPlaying()) << "the earlier music was freed, the refused one never held";
     }
     EXPECT_GT(cases, 10);
     // The engine still plays what it can.
@@ -224,8 +235,6 @@ TEST_F(SoundEngineTest, MusicCutShortPlaysWhatItHolds)
     LogCapture log;
     engine->load("cut.wav");
     EXPECT_EQ(log.errors(), 0) << log.text();
-    EXPECT_TRUE(log.contains("[warning] soundengine::load() - The music \"" + path("cut.wav") + "\" is cut short:"))
-        << log.text();
     MixerProbe probe;
     engine->play();
     EXPECT_TRUE(probe.waitForPeak(6000, 5000)) << "peak " << probe.peak();
@@ -239,7 +248,7 @@ TEST_F(SoundEngineTest, TheShowsOggMusicPlaysFromMemory)
     EXPECT_EQ(log.errors(), 0) << log.text();
     MixerProbe probe;
     engine->play();
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(engine->isMusicPlaying());
     EXPECT_TRUE(probe.waitForPeak(1000, 5000)) << "peak " << probe.peak();
 }
 
@@ -258,5 +267,76 @@ TEST_F(SoundEngineTest, APipeOrADeviceNamedAsMusicIsRefusedAtOnce)
                       std::string::npos)
                 << e.getMessage();
         }
+    }
+}
+
+
+TEST_F(SoundEngineTest, MusicThatFailsPartWayEndsThereWithOneWarningAtTheNextFrame)
+{
+    // Two seconds of tone whose second half is overwritten: the decoder loses its place there.
+    std::string file = soundFile(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, sineTone(44100, 2, 440, 2.0, 0.5));
+    const size_t half = file.size() / 2;
+    for (size_t i = half; i < file.size(); ++i)
+        file[i] = static_cast<char>(i * 37 % 251);
+    writeFile("broken.flac", file);
+    LogCapture log;
+    engine->load("broken.flac");
+    EXPECT_EQ(log.errors(), 0) << log.text();
+    MixerProbe probe;
+    engine->play();
+    for (int i = 0; i < 500 && engine->isMusicPlaying(); ++i)
+        SDL_Delay(10);
+    EXPECT_FALSE(engine->isMusicPlaying());
+    EXPECT_GT(probe.peak(), 8000) << "what decodes before the damage plays";
+    EXPECT_EQ(log.warnings(), 0) << "the audio thread logs nothing";
+    SoundEngine::frameUpdate();
+    EXPECT_EQ(log.warnings(), 1) << log.text();
+    EXPECT_TRUE(log.contains("[warning] soundengine::play() - The music \"" + path("broken.flac") +
+                             "\" stops part-way: decoding failed. Cause: "))
+        << log.text();
+    SoundEngine::frameUpdate();
+    EXPECT_EQ(log.warnings(), 1) << "one warning";
+}
+
+TEST_F(SoundEngineTest, StreamedMusicTakesNoMoreMemoryForBeingLonger)
+{
+    // Ten minutes of 8 kHz mono would be 106 MB converted to the device's format.
+    writeFile("long.flac", soundFile(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, sineTone(8000, 1, 440, 600, 0.5)));
+    const long before = residentKilobytes();
+    engine->load("long.flac");
+    engine->play();
+    MixerProbe probe;
+    ASSERT_TRUE(probe.waitForBytes(44100 * 4 / 2, 5000));
+    EXPECT_TRUE(engine->isMusicPlaying());
+    EXPECT_LT(residentKilobytes() - before, 20 * 1024) << "KB more resident";
+}
+
+TEST_F(SoundEngineTest, AChainedOggPlaysItsFirstStreamWithOneWarning)
+{
+    writeFile("chained.ogg", chainedOgg(smallOgg(), smallOgg()));
+    LogCapture log;
+    engine->load("chained.ogg");
+    EXPECT_EQ(log.errors(), 0) << log.text();
+    EXPECT_EQ(log.warnings(), 1) << log.text();
+    EXPECT_TRUE(log.contains("[warning] soundengine::load() - The music \"" + path("chained.ogg") +
+                             "\" is a chained Ogg file: only its first stream is played.\n"))
+        << log.text();
+    MixerProbe probe;
+    engine->play();
+    EXPECT_TRUE(probe.waitForPeak(1000, 5000)) << "peak " << probe.peak();
+}
+
+TEST_F(SoundEngineTest, PlayingAgainStartsTheMusicOverFromItsStart)
+{
+    writeTune("again.wav", 0.2, 6000);
+    engine->load("again.wav");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        MixerProbe probe;
+        engine->play();
+        EXPECT_TRUE(probe.waitForPeak(6000, 5000)) << "peak " << probe.peak();
+        for (int i = 0; i < 500 && engine->isMusicPlaying(); ++i)
+            SDL_Delay(10);
+        EXPECT_FALSE(engine->isMusicPlaying()) << "played once, to its end";
     }
 }

@@ -86,7 +86,7 @@ TEST_F(SoundProgramTest, AMidiFileOfAHundredThousandNotesTakesNoTimeAndWritesNoF
     const ProgramRun result = play("notes.mid", "3", with);
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(has(result.output, "\". Cause: the file is a MIDI file, which is not played; music plays from WAV, "
-                                   "AIFF, Ogg Vorbis, FLAC and MP3 files."))
+                                   "AIFF, Ogg Vorbis, FLAC and MP3 or MP2 files."))
         << result.output.substr(0, 4000);
     EXPECT_LT(result.output.size(), 1u << 20) << "bytes of output and error";
     EXPECT_LT(with, without + 1.0) << "seconds of processor time, " << without << " without music";

@@ -62,7 +62,7 @@ protected:
 
     void TearDown() override
     {
-        Mix_HaltMusic();
+        SoundEngine::getInstance()->haltMusic();
         drainGLErrors();
         TempDirTest::TearDown();
     }

@@ -312,18 +312,45 @@ void _3dsLoader::readObjectBlock(_3dsReader& reader, uint64_t end)
     readChunks(reader, end);
 }
 
+// Sets the mesh being read, its matrices and its named faces for the reading of one mesh chunk,
+// and puts back those of the enclosing chunk however the reading ends: a loader an exception left
+// points at no mesh and at no matrices of a frame that is gone.
+class _3dsLoader::MeshScope {
+public:
+    MeshScope(_3dsLoader& loader, KeyframedMesh* mesh, std::vector<MeshMatrix>& matrices)
+        : loader(loader), enclosingMesh(loader.currentMesh), enclosingMatrices(loader.meshMatrices),
+          enclosingNamedFaces(loader.namedFaces)
+    {
+        loader.currentMesh = mesh;
+        loader.meshMatrices = &matrices;
+        loader.namedFaces = 0;
+    }
+    ~MeshScope()
+    {
+        loader.currentMesh = enclosingMesh;
+        loader.meshMatrices = enclosingMatrices;
+        loader.namedFaces = enclosingNamedFaces;
+    }
+    MeshScope(const MeshScope&) = delete;
+    MeshScope& operator=(const MeshScope&) = delete;
+
+private:
+    _3dsLoader& loader;
+    KeyframedMesh* const enclosingMesh;
+    std::vector<MeshMatrix>* const enclosingMatrices;
+    const int enclosingNamedFaces;
+};
+
 void _3dsLoader::readTriMesh(_3dsReader& reader, uint64_t end)
 {
-    // A mesh chunk nested in another's (an object block inside a mesh; no modeller writes one)
-    // reads into a mesh of its own, and the enclosing mesh's reading goes on after it.
-    KeyframedMesh* const enclosingMesh = currentMesh;
-    std::vector<MeshMatrix>* const enclosingMatrices = meshMatrices;
-    const int enclosingNamedFaces = namedFaces;
     KeyframedMesh* const mesh = environment->getKeyframedMeshes().create(objectName, environment);
     std::vector<MeshMatrix> matrices;
-    currentMesh = mesh;
-    meshMatrices = &matrices;
-    namedFaces = 0;
+    // A mesh chunk nested in another's (an object block inside a mesh; no modeller writes one)
+    // reads into a mesh of its own, and the enclosing mesh's reading goes on after it. A mesh's
+    // chunks stand inside its own: a face list or any other after it, outside every mesh, is
+    // passed over as one before the first mesh is, and cannot add faces to this mesh past the
+    // default surface's test below.
+    const MeshScope scope(*this, mesh, matrices);
     try {
         readChunks(reader, end);
     } catch (...) {
@@ -332,16 +359,10 @@ void _3dsLoader::readTriMesh(_3dsReader& reader, uint64_t end)
         throw;
     }
     applyMeshMatrices(*mesh, matrices);
-    meshMatrices = enclosingMatrices;
     // Faces no material chunk named draw with a default surface: without one, the mesh could not
     // be drawn at all.
     if (namedFaces < mesh->getTriangleCount() && !mesh->getSurfaces().exists(""))
         mesh->getSurfaces().store("", std::make_unique<Surface>(environment));
-    // A mesh's chunks stand inside its own: a face list or any other after it, outside every mesh,
-    // is passed over as one before the first mesh is, and cannot add faces to this mesh past the
-    // test above.
-    currentMesh = enclosingMesh;
-    namedFaces = enclosingNamedFaces;
 }
 
 // A fresh mesh numbers its points 0, 1, 2, ... in file order, as the faces count them.

@@ -221,6 +221,65 @@ TEST_F(ThreeDSLoaderTest, MalformedFramingEndsTheLoadWithTheLoadersException)
     EXPECT_TRUE(environment->getLights().exists("Omni"));
 }
 
+// A loader that a failure inside a mesh left reads the next file as a fresh loader does: mesh
+// chunks outside every mesh there change no mesh, neither one of the new scene nor the one the
+// failure left behind, however deep in meshes the failure came.
+TEST_F(ThreeDSLoaderTest, ALoaderReusedAfterAFailureInAMeshReadsAsAFreshOne)
+{
+    ThreeDSWriter points;
+    points.chunk(VERTEX_LIST).u16(3).vec(1, 0, 0).vec(0, 1, 0).vec(0, 0, 1).end();
+    ThreeDSWriter tooManyPoints;
+    tooManyPoints.chunk(VERTEX_LIST).u16(500).vec(0, 0, 0).end();
+    ThreeDSWriter moved;
+    moved.chunk(MESH_MATRIX);
+    for (float value : {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f})
+        moved.f32(value);
+    moved.vec(5, 5, 5).end();
+    const auto mesh = [](const std::string& name, const std::string& body) {
+        ThreeDSWriter w;
+        w.chunk(OBJECT_BLOCK).str(name).chunk(TRI_MESH).raw(body).end().end();
+        return w.bytes();
+    };
+    struct Case {
+        const char* what;
+        std::string failing;
+    } cases[] = {
+        {"in a mesh", mesh("Left", points.bytes() + tooManyPoints.bytes())},
+        {"in a mesh inside another",
+         mesh("Outer", points.bytes() + mesh("Left", points.bytes() + tooManyPoints.bytes()))},
+    };
+    // Files of a mesh chunk before any mesh, then a mesh of their own, read one after the other:
+    // points, which a mesh left current would take, then a matrix, which would go to its matrices.
+    const std::vector<std::string> nextFiles = {
+        inMain(editor(points.bytes() + mesh("Next", points.bytes()))),
+        inMain(editor(moved.bytes() + mesh("Next", points.bytes()))),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        _3dsLoader loader;
+        writeFile("failing.3ds", inMain(editor(c.failing)));
+        Environment left;
+        EXPECT_THROW(loader.load("failing.3ds", &left), _3dsLoaderException);
+        ASSERT_TRUE(left.getKeyframedMeshes().exists("Left"));
+        for (const std::string& next : nextFiles) {
+            writeFile("next.3ds", next);
+            Environment reused;
+            loader.load("next.3ds", &reused);
+            Environment fresh;
+            _3dsLoader().load("next.3ds", &fresh);
+
+            ASSERT_EQ(left.getKeyframedMeshes().find("Left")->getPoints().size(), 3u);
+            EXPECT_EQ(reused.getKeyframedMeshes().size(), fresh.getKeyframedMeshes().size());
+            const KeyframedMesh* reusedNext = reused.getKeyframedMeshes().find("Next");
+            const KeyframedMesh* freshNext = fresh.getKeyframedMeshes().find("Next");
+            ASSERT_EQ(reusedNext->getPoints().size(), 3u);
+            ASSERT_EQ(freshNext->getPoints().size(), 3u);
+            for (int i = 0; i < 3; ++i)
+                expectNear(reusedNext->getPointVector(i), freshNext->getPointVector(i), "point " + std::to_string(i));
+        }
+    }
+}
+
 TEST_F(ThreeDSLoaderTest, ChunksNestedDeeperThan64LevelsEndTheLoadAtTheirByte)
 {
     // levels Main chunks around an editor chunk holding a light: levels + 3 levels of nesting.

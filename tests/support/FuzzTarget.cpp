@@ -199,9 +199,9 @@ void withOggChecksumsRight(std::vector<uint8_t>& bytes)
     }
 }
 
-// The names a sound input is loaded under as music: one for each format the music reader plays and
-// a neutral one. The mixer is told the format the engine recognised, so every name must give the
-// same outcome.
+// The names a sound input is loaded under as music: one for each format music plays from and a
+// neutral one. The engine recognises a file by its content, so every name must give the same
+// outcome.
 const char* const MUSIC_NAMES[] = {"input.wav", "input.aiff", "input.ogg", "input.flac", "input.mp3", "input.mod",
                                    "input.sound"};
 // The audio played after each load: about 300 ms of the device's output, 44100 Hz, 16-bit stereo.
@@ -209,11 +209,11 @@ const long PLAYED_BYTES = 44100 * 4 * 3 / 10;
 const int PLAY_TIMEOUT_MS = 5000;  // a device that mixes nothing for this long is stuck
 
 // A sound file loaded as a bank's voice sample and as music under each of MUSIC_NAMES, and after
-// each load the sample and the music played through the mixer's own thread for PLAYED_BYTES: some
-// readers fail only once they decode. Neither reader throws for a file it cannot take: each logs an
-// error naming the file and why, which is the refusal here; the file counts as loaded when every
-// music load succeeded (a format played as music only is refused as a sample). The log's capture
-// stream is borrowed for the read (no test captures around a fuzz target's run).
+// each load the sample and the music played through the mixer's own thread for PLAYED_BYTES: music
+// is decoded and converted there, as the mixer asks for it. Neither load throws for a file it cannot
+// take: each logs an error naming the file and why, which is the refusal here; the file counts as
+// loaded when every music load succeeded (a format played as music only is refused as a sample).
+// The log's capture stream is borrowed for the read (no test captures around a fuzz target's run).
 void readSound(FuzzOutcome& outcome, const std::string& folder, const uint8_t* input, size_t size)
 {
     // Ogg pages whose checksums are wrong are refused before any reader sees them: the checksums of
@@ -247,7 +247,7 @@ void readSound(FuzzOutcome& outcome, const std::string& folder, const uint8_t* i
         outcome.loaded = Log::getErrorCount() == errors;
         Mix_HaltChannel(-1);
     }
-    Mix_HaltMusic();
+    engine->haltMusic();
     log->setCaptureStream(nullptr);
     if (Log::getErrorCount() != errorsBefore)
         outcome.refusal = lines.str();
