@@ -1117,9 +1117,13 @@ const std::vector<HostileFile>& hostileFiles()
         {"sound", "mpeg25-layer2-12000-stereo.mp3", "", [] { return lowRateMpeg(25, 2, 12000, false); }},
         {"sound", "mpeg25-layer1-8000-mono.mp3", "", [] { return lowRateMpeg(25, 1, 8000, true); }},
         {"sound", "two-frames.mp3", "", [] { return mpegFrames(MPEG1_LAYER3_STEREO, 2); }},
-        {"sound", "one-frame.mp3", "", [] { return mpegFrames(MPEG1_LAYER3_STEREO, 1); }, true},
+        // One frame alone: libsndfile, reading from memory, says it is no regular file.
+        {"sound", "one-frame.mp3",
+         "libsndfile finds no second MPEG audio frame right after the first; MPEG audio plays from two frames up",
+         [] { return mpegFrames(MPEG1_LAYER3_STEREO, 1); }},
         // A chunk of 1 byte with no pad byte before COMM: the mixer's AIFF reader spun for ever.
-        {"sound", "unpadded-chunk.aiff", "", oddChunkAiff, true},
+        // libsndfile reads the COMM chunk a byte late and finds no channels in it.
+        {"sound", "unpadded-chunk.aiff", "Channel count is zero", oddChunkAiff},
         // STREAMINFO counting far more sample frames than the one frame of 16 present: the mixer
         // allocated what the count said (1.16 GB, 2.2 GB), or, for 2^30 + 16 over 4 KB of frames,
         // sized its buffer in 32 bits and wrote past it.
@@ -1130,16 +1134,20 @@ const std::vector<HostileFile>& hostileFiles()
         // 6.8 hours in 71 KB, its count right: converted to the device's rate as a sample, its size
         // passed 2^32.
         {"sound", "hours-at-11025.flac", "", [] { return constantFlac(11025, 2, 4119.0 * 65535 / 11025); }},
-        {"sound", "changed-residual.flac", "", changedResidualFlac, true},
+        {"sound", "changed-residual.flac", "", changedResidualFlac},
         {"sound", "dropped-frames.flac", "", droppedFramesFlac},
         {"sound", "oversized-frame.flac", "", oversizedFrameFlac},
         // Valid files of the depths and channels the mixer's readers could not convert.
         {"sound", "stereo-8-bits.flac", "", [] { return toneFlac(22050, 2, 8, 2205).bytes(); }},
         {"sound", "mono-24-bits.flac", "", [] { return toneFlac(44100, 1, 24, 4410).bytes(); }},
         {"sound", "stereo-24-bits.flac", "", [] { return toneFlac(48000, 2, 24, 4800).bytes(); }},
-        {"sound", "12-bits.flac", "", [] { return toneFlac(22050, 2, 12, 2205).bytes(); }, true},
-        {"sound", "20-bits.flac", "", [] { return toneFlac(22050, 2, 20, 2205).bytes(); }, true},
-        {"sound", "32-bits.flac", "", [] { return toneFlac(22050, 1, 32, 2205).bytes(); }, true},
+        // Depths libsndfile 1.2.0 does not decode: 8, 16 and 24 bits are all it reads of FLAC.
+        {"sound", "12-bits.flac", "File contains data in an unimplemented format",
+         [] { return toneFlac(22050, 2, 12, 2205).bytes(); }},
+        {"sound", "20-bits.flac", "File contains data in an unimplemented format",
+         [] { return toneFlac(22050, 2, 20, 2205).bytes(); }},
+        {"sound", "32-bits.flac", "File contains data in an unimplemented format",
+         [] { return toneFlac(22050, 1, 32, 2205).bytes(); }},
         {"sound", "compressed.flac", "",
          [] { return encodedSound(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, sineWave(11025, 1, 22050, 440.0, 8000)); }},
         {"sound", "24-bits-extensible.wav", "",
@@ -1165,7 +1173,8 @@ const std::vector<HostileFile>& hostileFiles()
         {"sound", "ima-adpcm.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_IMA_ADPCM); }},
         {"sound", "lame-44100.mp3", "", [] { return encodedTenth(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100); }},
         // Ogg of another codec than Vorbis.
-        {"sound", "opus.ogg", "", [] { return encodedTenth(SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000); }, true},
+        {"sound", "opus.ogg", "the Ogg stream is Opus; only Ogg Vorbis is played",
+         [] { return encodedTenth(SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000); }},
         {"sound", "vorbis.ogg", "",
          [] { return encodedSound(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 11025, 1, sineWave(11025, 1, 11025, 440.0, 8000)); }},
         {"3ds", "nested-main-chunks.3ds", "levels of nested chunks", nested3ds},
