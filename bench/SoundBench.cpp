@@ -125,20 +125,23 @@ template <typename Engine> void decodeMusic(benchmark::State& state, const Forma
     setRealTime(state, CLIP_SECONDS);
 }
 
-// The hook's wall time for each buffer of the bundled show's intro music, from its start: the
-// median and the 99.9th percentile, in microseconds and in parts of the buffer's length.
+// The hook's wall time for each buffer of the bundled show's intro music while it plays: the
+// median and the 99.9th percentile, in microseconds and in parts of the buffer's length. The music
+// lasts some seconds; it is played again from its start whenever it ends, outside the timing, until
+// a minute of buffers is timed (a buffer after its end costs the hook nothing and is not counted).
 template <typename Engine> void hookTimes(benchmark::State& state)
 {
     Engine* engine = Engine::getInstance();
     ResourceLoader::setResourcePath(sourceDir() + "/show/intro/");
     std::vector<Uint8> buffer(BUFFER_BYTES);
     std::vector<double> times;
+    const size_t buffers = static_cast<size_t>(60 / BUFFER_SECONDS);
     SDL_PauseAudio(1);
     for (auto _ : state) {
         engine->load("intro1.ogg");
-        engine->play();
-        // A minute of music, or as much as the smoke run's single pass takes.
-        for (int i = 0; i < static_cast<int>(60 / BUFFER_SECONDS); ++i) {
+        while (times.size() < buffers) {
+            if (!engine->isMusicPlaying())
+                engine->play();
             const auto start = std::chrono::steady_clock::now();
             fillBuffer(engine, buffer.data());
             times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
