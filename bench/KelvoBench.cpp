@@ -1,6 +1,7 @@
 // Load times of generated LWO2 and 3D Studio files and JPEG image sequences, and frame times of a
 // skinned and a static model against bare OpenGL references drawn the same way, in one SDL OpenGL
-// window. Run it with
+// window; and the sound path's decoding speed per format and music hook times (SoundBench.cpp).
+// Run it with
 // tools/headless.sh build/plain/bench/kelvobench; --smoke runs each benchmark once.
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,7 @@
 #include "Program.h"
 #include "Quaternion.h"
 #include "ResourceLoader.h"
+#include "SoundBench.h"
 #include "Surface.h"
 #include "TestSupport.h"
 #include "TextureManager.h"
@@ -557,6 +559,7 @@ void registerBenchmarks()
                         benchmark::RegisterBenchmark("StaticFrame", BM_StaticFrame),
                         benchmark::RegisterBenchmark("StaticReference", BM_StaticReference)})
         frame->Unit(benchmark::kMillisecond);
+    registerSoundBenchmarks(folder().path());
 }
 
 // Triangles of every mesh a 3D Studio load put into the scene.

@@ -186,6 +186,8 @@ std::string SoundStream::failure() const
     return std::string();
 }
 
+// libsndfile clears its error at each read and records there a frame its decoder drops while the read
+// goes on, so the error is taken after every read, however many frames it gave.
 bool SoundStream::refill()
 {
     if (ended)
@@ -197,8 +199,7 @@ bool SoundStream::refill()
         const sf_count_t got = copying ? sf_readf_short(sndfile, copied.data(), BLOCK_FRAMES)
                                        : sf_readf_float(sndfile, decoded.data(), BLOCK_FRAMES);
         readyFrames = got > 0 ? static_cast<size_t>(got) : 0;
-        if (readyFrames < BLOCK_FRAMES)
-            decodeError = sf_error(sndfile);
+        decodeError = sf_error(sndfile);
         ended = readyFrames == 0 || decodeError != 0;
         return readyFrames > 0;
     }
@@ -209,14 +210,10 @@ bool SoundStream::refill()
             const sf_count_t got = sf_readf_float(sndfile, decoded.data(), BLOCK_FRAMES);
             decodedFrames = got > 0 ? static_cast<size_t>(got) : 0;
             decodedUsed = 0;
-            if (decodedFrames < BLOCK_FRAMES) {
+            // What decoded before a failure is still converted and played; the input ends there.
+            decodeError = sf_error(sndfile);
+            if (decodedFrames < BLOCK_FRAMES || decodeError)
                 inputEnded = true;
-                decodeError = sf_error(sndfile);
-                if (decodeError) {
-                    ended = true;
-                    return false;
-                }
-            }
         }
         SRC_DATA data{};
         data.data_in = decoded.data() + decodedUsed * channels;
@@ -277,10 +274,9 @@ int64_t SoundStream::skip(int64_t frames)
         const sf_count_t got = copying ? sf_readf_short(sndfile, copied.data(), want)
                                        : sf_readf_float(sndfile, decoded.data(), want);
         done += std::max<sf_count_t>(got, 0);
-        if (got < want) {
-            decodeError = sf_error(sndfile);
+        decodeError = sf_error(sndfile);
+        if (got < want || decodeError)
             ended = true;
-        }
     }
     return done;
 }

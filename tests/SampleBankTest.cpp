@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <set>
 
 #include "ComponentExceptions.h"
@@ -242,6 +243,63 @@ TEST_F(SampleBankTest, AWaveHeaderTheMixerCannotConvertIsRefusedWithTheOffending
         EXPECT_EQ(log.errors(), 1);
     }
     EXPECT_GT(round, 10);
+}
+
+TEST_F(SampleBankTest, HostileSoundFilesThatLoadAsMusicLoadAsSamplesOrAreRefusedWithTheirCause)
+{
+    // Refused as voice samples though they load as music: past the length bound, which they pass
+    // without being decoded whole, or failing part-way, which a sample decoded whole at its load
+    // cannot play on from.
+    const std::string bound = "the sound lasts more than 2 min 0.0 s, the longest a voice sample may be: decoding "
+                              "stopped there, of the ";
+    const std::map<std::string, std::string> refused = {
+        {"cut-chunk-header.wav", "the file decodes to no sound"},
+        {"samples-past-the-end.aiff", "the file decodes to no sound"},
+        {"cut-last-frame.flac", "decoding failed after 0.1 s: Error : flac decoder lost sync"},
+        {"frame-checksum.flac", "decoding failed after 0.0 s: Error : flac decoder lost sync"},
+        {"frames-change.flac", "decoding failed after 0.1 s: Error : flac channel changed mid stream"},
+        {"changed-residual.flac", "decoding failed after 0.1 s: Error : flac decoder lost sync"},
+        {"dropped-frames.flac", "decoding failed after 0.1 s: Error : flac decoder lost sync"},
+        {"hours-at-11025.flac", bound + "6 h 48 min 4.2 s its header declares"},
+        {"ten-minutes-at-4000.wav", bound + "10 min 0.0 s its header declares"},
+        {"an-hour.flac", bound + "1 h 0 min 0.0 s its header declares"},
+    };
+    // Loaded, as long as their frames hold whatever their headers count.
+    const std::map<std::string, double> lengths = {
+        {"count-2-28.flac", 16 / 44100.0}, {"count-2-29.flac", 16 / 44100.0}, {"count-2-30-and-16.flac", 1000 / 44100.0}};
+    size_t refusals = 0;
+    int loaded = 0;
+    for (const HostileFile& file : hostileFiles()) {
+        const bool mp3 = file.name.size() > 4 && file.name.compare(file.name.size() - 4, 4, ".mp3") == 0;
+        if (file.target != "sound" || !file.refusal.empty() || file.loadsOrIsRefused || mp3)
+            continue;
+        SCOPED_TRACE(file.name);
+        writeFile("hostile1.wav", file.make());
+        SampleBank bank;
+        bank.setSoundEngine(engine);
+        LogCapture log;
+        const double start = threadCpuSeconds();
+        bank.loadSamples("hostile", "wav");
+        EXPECT_LT(threadCpuSeconds() - start, readerSecondsLimit());
+        const auto cause = refused.find(file.name);
+        if (cause == refused.end()) {
+            ++loaded;
+            EXPECT_EQ(bank.getSampleCount(), 1) << log.text();
+            EXPECT_EQ(log.errors(), 0) << log.text();
+            const auto length = lengths.find(file.name);
+            if (length != lengths.end()) {
+                EXPECT_NEAR(bank.getSampleDuration(), length->second, 0.0005);
+            }
+        } else {
+            ++refusals;
+            EXPECT_EQ(bank.getSampleCount(), 0);
+            EXPECT_TRUE(log.contains("[error] samplebank::loadSamples() - Failed to load a sample \"" +
+                                     path("hostile1.wav") + "\". Cause: " + cause->second + ".\n"))
+                << log.text();
+        }
+    }
+    EXPECT_EQ(refusals, refused.size()) << "every refusal listed is a hostile file's";
+    EXPECT_GT(loaded, 40);
 }
 
 TEST_F(SampleBankTest, WaveHeadersAtTheEdgesOfWhatIsPlayedLoad)

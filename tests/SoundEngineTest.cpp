@@ -273,29 +273,44 @@ TEST_F(SoundEngineTest, APipeOrADeviceNamedAsMusicIsRefusedAtOnce)
 
 TEST_F(SoundEngineTest, MusicThatFailsPartWayEndsThereWithOneWarningAtTheNextFrame)
 {
+    struct Case {
+        std::string name;
+        std::string file;
+        int peak;  // the least peak of what decodes before the damage
+    };
     // Two seconds of tone whose second half is overwritten: the decoder loses its place there.
-    std::string file = soundFile(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, sineTone(44100, 2, 440, 2.0, 0.5));
-    const size_t half = file.size() / 2;
-    for (size_t i = half; i < file.size(); ++i)
-        file[i] = static_cast<char>(i * 37 % 251);
-    writeFile("broken.flac", file);
-    LogCapture log;
-    engine->load("broken.flac");
-    EXPECT_EQ(log.errors(), 0) << log.text();
-    MixerProbe probe;
-    engine->play();
-    for (int i = 0; i < 500 && engine->isMusicPlaying(); ++i)
-        SDL_Delay(10);
-    EXPECT_FALSE(engine->isMusicPlaying());
-    EXPECT_GT(probe.peak(), 8000) << "what decodes before the damage plays";
-    EXPECT_EQ(log.warnings(), 0) << "the audio thread logs nothing";
-    SoundEngine::frameUpdate();
-    EXPECT_EQ(log.warnings(), 1) << log.text();
-    EXPECT_TRUE(log.contains("[warning] soundengine::play() - The music \"" + path("broken.flac") +
-                             "\" stops part-way: decoding failed. Cause: "))
-        << log.text();
-    SoundEngine::frameUpdate();
-    EXPECT_EQ(log.warnings(), 1) << "one warning";
+    std::string broken = soundFile(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, sineTone(44100, 2, 440, 2.0, 0.5));
+    const size_t half = broken.size() / 2;
+    for (size_t i = half; i < broken.size(); ++i)
+        broken[i] = static_cast<char>(i * 37 % 251);
+    std::vector<Case> cases = {{"broken.flac", broken, 8001}};
+    // Frames that pass their checksums and that the decoder drops: one with a bit of its residual
+    // changed, and frames amid the sound whose coefficient shift is negative.
+    for (const HostileFile& file : hostileFiles())
+        if (file.target == "sound" && (file.name == "changed-residual.flac" || file.name == "dropped-frames.flac"))
+            cases.push_back({file.name, file.make(), 4000});
+    ASSERT_EQ(cases.size(), 3u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.name, c.file);
+        LogCapture log;
+        engine->load(c.name);
+        EXPECT_EQ(log.errors(), 0) << log.text();
+        MixerProbe probe;
+        engine->play();
+        for (int i = 0; i < 500 && engine->isMusicPlaying(); ++i)
+            SDL_Delay(10);
+        EXPECT_FALSE(engine->isMusicPlaying());
+        EXPECT_GE(probe.peak(), c.peak) << "what decodes before the damage plays";
+        EXPECT_EQ(log.warnings(), 0) << "the audio thread logs nothing";
+        SoundEngine::frameUpdate();
+        EXPECT_EQ(log.warnings(), 1) << log.text();
+        EXPECT_TRUE(log.contains("[warning] soundengine::play() - The music \"" + path(c.name) +
+                                 "\" stops part-way: decoding failed. Cause: Error : flac "))
+            << log.text();
+        SoundEngine::frameUpdate();
+        EXPECT_EQ(log.warnings(), 1) << "one warning";
+    }
 }
 
 TEST_F(SoundEngineTest, StreamedMusicTakesNoMoreMemoryForBeingLonger)

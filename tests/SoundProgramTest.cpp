@@ -53,7 +53,13 @@ TEST_F(SoundProgramTest, HostileMusicIsRefusedWithItsCauseOrPlaysAndTheShowEndsW
     const std::vector<std::string> cases = {
         "twenty-hertz.voc", "zero-channels.voc",  "twenty-hertz.aiff", "two-hertz.aiff",   "huge-frame-claim.aiff",
         "zero-channels.aiff", "800-megahertz.aiff", "one-hertz.ogg",    "twenty-hertz.ogg", "two-gigahertz.ogg",
-        "frames-change.mp3", "short.mid",          "plain.mod",         "small.ogg",        "layer3-mono.mp3"};
+        "frames-change.mp3", "short.mid",          "plain.mod",         "small.ogg",        "layer3-mono.mp3",
+        // MPEG audio at low rates, whose frames overflowed the mixer's reader, and one frame alone; an
+        // AIFF chunk without its pad byte; FLAC of a lying count, of 6.8 hours, of frames the decoder
+        // drops or of a frame larger than its header allows; depths the mixer could not convert.
+        "mpeg25-layer3-8000-mono.mp3", "mpeg2-layer2-16000-stereo.mp3", "mpeg25-layer2-12000-mono.mp3",
+        "one-frame.mp3", "unpadded-chunk.aiff", "count-2-30-and-16.flac", "hours-at-11025.flac",
+        "dropped-frames.flac", "changed-residual.flac", "oversized-frame.flac", "mono-24-bits.flac", "24-bits-pcm.wav"};
     for (const std::string& name : cases) {
         SCOPED_TRACE(name);
         const HostileFile* file = nullptr;

@@ -12,6 +12,7 @@
 #include "AiffWriter.h"
 #include "FlacWriter.h"
 #include "FuzzReplay.h"
+#include "HostileFiles.h"
 #include "Mp3Writer.h"
 #include "SoundWriter.h"
 #include "TestSupport.h"
@@ -247,6 +248,36 @@ TEST_F(SoundStreamTest, AnAiffWithAnUnpaddedOddChunkBeforeItsCommonChunkEndsAtOn
     std::string cause;
     decoded(file, cause);
     EXPECT_LT(threadCpuSeconds() - start, 1.0);
+}
+
+TEST_F(SoundStreamTest, AFlacWhoseMiddleFramesTheDecoderDropsEndsThereAsAFailure)
+{
+    // Four frames of 1,152 sample frames of a tone, four the decoder drops, four of the tone: the
+    // failure is seen at the read that meets it, wherever that falls in a block.
+    const HostileFile* dropped = nullptr;
+    for (const HostileFile& file : hostileFiles())
+        if (file.target == "sound" && file.name == "dropped-frames.flac")
+            dropped = &file;
+    ASSERT_NE(dropped, nullptr);
+    const std::vector<uint8_t> bytes = bytesOf(dropped->make());
+    const SoundStream::DeviceFormat devices[] = {DEVICE, {48000, AUDIO_S16LSB, 2}};
+    for (const SoundStream::DeviceFormat& device : devices) {
+        SCOPED_TRACE(device.rate);
+        std::string cause;
+        std::unique_ptr<SoundStream> stream = SoundStream::open(bytes, SoundFile::Format::flac, device, cause);
+        ASSERT_TRUE(stream) << cause;
+        std::vector<uint8_t> block(1000 * static_cast<size_t>(device.bytesPerFrame()));
+        size_t frames = 0;
+        for (size_t got = 1000; got == 1000;) {
+            got = stream->pull(block.data(), 1000);
+            frames += got;
+        }
+        const double seconds = static_cast<double>(frames) / device.rate;
+        EXPECT_TRUE(stream->hasFailed());
+        EXPECT_NE(stream->failure(), "");
+        EXPECT_GE(seconds, 4 * 1152 / 44100.0 - 0.005) << "the frames before the dropped ones play";
+        EXPECT_LT(seconds, 8 * 1152 / 44100.0) << "the sound ends at the dropped frames";
+    }
 }
 
 TEST_F(SoundStreamTest, EachSampleFormatAndChannelCountOfTheDeviceIsWritten)

@@ -79,7 +79,10 @@ TEST_F(SoundFuzzCorpusTest, HostileSoundFilesAreRefusedWithTheirCauseOrPlay)
         SCOPED_TRACE(file.name);
         const std::string bytes = file.make();
         const Replay run = replay(bytes);
-        if (file.refusal.empty()) {
+        if (file.loadsOrIsRefused) {
+            EXPECT_TRUE(run.outcome.loaded || run.outcome.refusal.find("Cause: ") != std::string::npos)
+                << run.outcome.refusal;
+        } else if (file.refusal.empty()) {
             EXPECT_TRUE(run.outcome.loaded) << run.outcome.refusal;
         } else {
             EXPECT_FALSE(run.outcome.loaded);

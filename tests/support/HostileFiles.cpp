@@ -15,7 +15,10 @@
 #include "AiffWriter.h"
 #include "FlacWriter.h"
 #include "Mp3Writer.h"
+#include "SndfileEncoder.h"
 #include "VocWriter.h"
+
+#include <sndfile.h>
 
 std::string nestedMainChunks3ds(int levels)
 {
@@ -718,6 +721,166 @@ std::string trackerModule(const std::string& kind)
     return bytes;
 }
 
+std::string constantFlac(int frequency, int channels, double seconds)
+{
+    FlacStream stream(frequency, channels, 16);
+    const uint64_t total = static_cast<uint64_t>(std::llround(seconds * frequency));
+    for (uint64_t done = 0; done < total;) {
+        const int count = static_cast<int>(std::min<uint64_t>(65535, total - done));
+        stream.constantFrame(count, 1000);
+        done += static_cast<uint64_t>(count);
+    }
+    return stream.bytes();
+}
+
+std::string longEightBitWav(int frequency, double seconds)
+{
+    const size_t frames = static_cast<size_t>(std::llround(seconds * frequency));
+    std::vector<int32_t> samples(frames);
+    const size_t period = static_cast<size_t>(frequency / 440);
+    for (size_t i = 0; i < frames; ++i)
+        samples[i] = i % period < period / 2 ? 60 : -60;
+    return pcmWavFile(frequency, 1, 8, samples, false);
+}
+
+namespace {
+// A tone of frames sample frames at frequency in channels, at the given depth.
+std::vector<int32_t> toneAtDepth(int frames, int channels, int frequency, int bits)
+{
+    std::vector<int32_t> samples;
+    for (int16_t sample : sineWave(frames, channels, frequency, 440.0, 8000))
+        samples.push_back(sampleAtDepth(sample, bits));
+    return samples;
+}
+
+// A FLAC stream of frames sample frames of a tone at the given depth, in verbatim frames of 256.
+FlacStream toneFlac(int frequency, int channels, int bits, int frames)
+{
+    FlacStream stream(frequency, channels, bits);
+    const std::vector<int32_t> samples = toneAtDepth(frames, channels, frequency, bits);
+    const size_t block = 256 * static_cast<size_t>(channels);
+    for (size_t first = 0; first < samples.size(); first += block)
+        stream.verbatimFrame(std::vector<int32_t>(samples.begin() + static_cast<long>(first),
+                                                  samples.begin() + static_cast<long>(std::min(samples.size(), first + block))));
+    return stream;
+}
+
+// A FLAC file of one frame of 16 stereo sample frames whose STREAMINFO counts frames.
+std::string lyingCountFlac(uint64_t frames)
+{
+    return FlacStream(44100, 2, 16).constantFrame(16, 1000).declareFrames(frames).bytes();
+}
+
+// The starts of the frames of a FLAC file: each a frame sync code whose header's CRC-8 is right,
+// after the metadata blocks; the file's end last.
+std::vector<size_t> flacFrameStarts(const std::string& bytes)
+{
+    size_t at = 4;
+    for (bool last = false; !last && at + 4 <= bytes.size();) {
+        last = static_cast<uint8_t>(bytes[at]) & 0x80;
+        at += 4 + (static_cast<size_t>(static_cast<uint8_t>(bytes[at + 1])) << 16 |
+                   static_cast<size_t>(static_cast<uint8_t>(bytes[at + 2])) << 8 | static_cast<uint8_t>(bytes[at + 3]));
+    }
+    std::vector<size_t> starts;
+    for (size_t i = at; i + 16 < bytes.size(); ++i) {
+        if (static_cast<uint8_t>(bytes[i]) != 0xff || (static_cast<uint8_t>(bytes[i + 1]) & 0xfe) != 0xf8)
+            continue;
+        // The header runs to its CRC-8: four fixed bytes, the coded number, then the block size in
+        // 0, 1 or 2 bytes (codes 6 and 7), the rate in 0, 1 or 2 (codes 12 to 14).
+        size_t length = 4 + 1;
+        const uint8_t lead = static_cast<uint8_t>(bytes[i + 4]);
+        for (uint8_t mask = 0x80; (lead & mask) && mask > 0x01; mask >>= 1)
+            length += mask == 0x80 ? 0 : 1;
+        const int sizeCode = static_cast<uint8_t>(bytes[i + 2]) >> 4, rateCode = bytes[i + 2] & 0x0f;
+        length += sizeCode == 6 ? 1 : sizeCode == 7 ? 2 : 0;
+        length += rateCode == 12 ? 1 : rateCode == 13 || rateCode == 14 ? 2 : 0;
+        uint8_t crc = 0;
+        for (size_t j = i; j < i + length && j < bytes.size(); ++j) {
+            crc ^= static_cast<uint8_t>(bytes[j]);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = static_cast<uint8_t>(crc & 0x80 ? crc << 1 ^ 0x07 : crc << 1);
+        }
+        if (i + length < bytes.size() && crc == static_cast<uint8_t>(bytes[i + length]))
+            starts.push_back(i);
+    }
+    starts.push_back(bytes.size());
+    return starts;
+}
+
+// 31 KB of FLAC as libFLAC compresses a tone under noise, one bit of its second frame's residual
+// changed near the frame's end and that frame's CRC-16 made right again: every checksum passes,
+// and the decoder drops the frame.
+std::string changedResidualFlac()
+{
+    std::vector<int16_t> samples = sineWave(19000, 2, 44100, 440.0, 8000);
+    addNoise(samples, 32);
+    std::string bytes = encodedSound(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, samples);
+    const std::vector<size_t> frames = flacFrameStarts(bytes);
+    if (frames.size() < 3 || frames[2] - frames[1] < 16)
+        throw std::runtime_error("changedResidualFlac: libFLAC wrote fewer than two frames");
+    // The third byte before the CRC-16 holds the last residuals of the second channel.
+    const size_t changed = frames[2] - 5;
+    bytes[changed] = static_cast<char>(bytes[changed] ^ 0x04);
+    setFlacFrameCrc(bytes, frames[1], frames[2]);
+    return bytes;
+}
+
+// Frames of 1,152 sample frames of a tone, then frames no decoder takes (their coefficient shift
+// negative), then the tone again: each frame passes its checksums, and the decoder drops the middle
+// ones. The mixer's FLAC music reader wrote past its buffer on them.
+std::string droppedFramesFlac()
+{
+    const std::vector<int32_t> tone = toneAtDepth(1152, 2, 44100, 16);
+    FlacStream stream(44100, 2, 16);
+    for (int i = 0; i < 4; ++i)
+        stream.verbatimFrame(tone);
+    for (int i = 0; i < 4; ++i)
+        stream.negativeShiftFrame(1152);
+    for (int i = 0; i < 4; ++i)
+        stream.verbatimFrame(tone);
+    return stream.bytes();
+}
+
+// Frames of 1,152 sample frames of a tone, as STREAMINFO's block sizes say, and one of 16,384 among
+// them.
+std::string oversizedFrameFlac()
+{
+    const std::vector<int32_t> tone = toneAtDepth(1152, 2, 44100, 16);
+    FlacStream stream(44100, 2, 16);
+    stream.verbatimFrame(tone).verbatimFrame(tone).verbatimFrame(toneAtDepth(16384, 2, 44100, 16)).verbatimFrame(tone);
+    return stream.declareBlockSizes(1152, 1152).bytes();
+}
+
+// A FORM AIFF whose first chunk holds 1 byte with no pad byte after it, then the COMM and SSND
+// chunks of 16 mono samples: 95 bytes.
+std::string oddChunkAiff()
+{
+    const std::string plain = aiffFile(22050, 1, squareWave(16, 1, 3000, 8));
+    std::string bytes = "FORM" + std::string(4, '\0') + "AIFFAPPL" + std::string("\0\0\0\x01x", 5) + plain.substr(12);
+    return patchedSound(bytes, 4, bytes.size() - 8, 4, true);
+}
+
+// Silent MPEG frames of a layer at a low rate: about a second.
+std::string lowRateMpeg(int version, int layer, int rate, bool mono)
+{
+    const MpegFrameFormat format{version, layer, 32, rate, mono};
+    return mpegFrames(format, std::max(2, rate / (layer == 1 ? 384 : 1152)));
+}
+
+// A tenth of a second of a 440 Hz stereo tone at rate, as libsndfile encodes it in format.
+std::string encodedTenth(int format, int rate = 22050)
+{
+    return encodedSound(format, rate, 2, sineWave(rate / 10, 2, rate, 440.0, 8000));
+}
+
+// A second of a 440 Hz tone as lame encodes it through libsndfile at rate: MPEG-2.5 Layer III at
+// 8,000 to 12,000 Hz.
+std::string lameMp3(int rate, int channels)
+{
+    return encodedSound(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, rate, channels, sineWave(rate, channels, rate, 440.0, 8000));
+}
+}
+
 std::string patchedSound(std::string bytes, size_t offset, uint64_t value, size_t width, bool bigEndian)
 {
     if (bigEndian)
@@ -936,6 +1099,84 @@ const std::vector<HostileFile>& hostileFiles()
         {"sound", "plain.it", "the file is a tracker module (IT), which is not played; ", [] { return trackerModule("IT"); }},
         {"sound", "text.txt", "the file is of no sound format the engine knows; ",
          [] { return std::string("these words are no sound\n"); }},
+        // Valid MPEG audio at the low rates of MPEG-2 and MPEG-2.5: the mixer's MP3 reader overflowed
+        // its output buffer playing them.
+        {"sound", "mpeg25-layer3-8000-mono.mp3", "", [] { return lameMp3(8000, 1); }},
+        {"sound", "mpeg25-layer3-8000-stereo.mp3", "", [] { return lameMp3(8000, 2); }},
+        {"sound", "mpeg25-layer3-11025-mono.mp3", "", [] { return lameMp3(11025, 1); }},
+        {"sound", "mpeg25-layer3-11025-stereo.mp3", "", [] { return lameMp3(11025, 2); }},
+        {"sound", "mpeg2-layer2-16000-mono.mp3", "", [] { return lowRateMpeg(2, 2, 16000, true); }},
+        {"sound", "mpeg2-layer2-16000-stereo.mp3", "", [] { return lowRateMpeg(2, 2, 16000, false); }},
+        {"sound", "mpeg2-layer2-22050-mono.mp3", "", [] { return lowRateMpeg(2, 2, 22050, true); }},
+        {"sound", "mpeg2-layer2-22050-stereo.mp3", "", [] { return lowRateMpeg(2, 2, 22050, false); }},
+        {"sound", "mpeg25-layer2-8000-mono.mp3", "", [] { return lowRateMpeg(25, 2, 8000, true); }},
+        {"sound", "mpeg25-layer2-8000-stereo.mp3", "", [] { return lowRateMpeg(25, 2, 8000, false); }},
+        {"sound", "mpeg25-layer2-11025-mono.mp3", "", [] { return lowRateMpeg(25, 2, 11025, true); }},
+        {"sound", "mpeg25-layer2-11025-stereo.mp3", "", [] { return lowRateMpeg(25, 2, 11025, false); }},
+        {"sound", "mpeg25-layer2-12000-mono.mp3", "", [] { return lowRateMpeg(25, 2, 12000, true); }},
+        {"sound", "mpeg25-layer2-12000-stereo.mp3", "", [] { return lowRateMpeg(25, 2, 12000, false); }},
+        {"sound", "mpeg25-layer1-8000-mono.mp3", "", [] { return lowRateMpeg(25, 1, 8000, true); }},
+        {"sound", "two-frames.mp3", "", [] { return mpegFrames(MPEG1_LAYER3_STEREO, 2); }},
+        // One frame alone: libsndfile, reading from memory, says it is no regular file.
+        {"sound", "one-frame.mp3",
+         "libsndfile finds no second MPEG audio frame right after the first; MPEG audio plays from two frames up",
+         [] { return mpegFrames(MPEG1_LAYER3_STEREO, 1); }},
+        // A chunk of 1 byte with no pad byte before COMM: the mixer's AIFF reader spun for ever.
+        // libsndfile reads the COMM chunk a byte late and finds no channels in it.
+        {"sound", "unpadded-chunk.aiff", "Channel count is zero", oddChunkAiff},
+        // STREAMINFO counting far more sample frames than the one frame of 16 present: the mixer
+        // allocated what the count said (1.16 GB, 2.2 GB), or, for 2^30 + 16 over 4 KB of frames,
+        // sized its buffer in 32 bits and wrote past it.
+        {"sound", "count-2-28.flac", "", [] { return lyingCountFlac(1ull << 28); }},
+        {"sound", "count-2-29.flac", "", [] { return lyingCountFlac((1ull << 29) - 1); }},
+        {"sound", "count-2-30-and-16.flac", "",
+         [] { return toneFlac(44100, 2, 16, 1000).declareFrames((1ull << 30) + 16).bytes(); }},
+        // 6.8 hours in 71 KB, its count right: converted to the device's rate as a sample, its size
+        // passed 2^32.
+        {"sound", "hours-at-11025.flac", "", [] { return constantFlac(11025, 2, 4119.0 * 65535 / 11025); }},
+        {"sound", "changed-residual.flac", "", changedResidualFlac},
+        {"sound", "dropped-frames.flac", "", droppedFramesFlac},
+        {"sound", "oversized-frame.flac", "", oversizedFrameFlac},
+        // Valid files of the depths and channels the mixer's readers could not convert.
+        {"sound", "stereo-8-bits.flac", "", [] { return toneFlac(22050, 2, 8, 2205).bytes(); }},
+        {"sound", "mono-24-bits.flac", "", [] { return toneFlac(44100, 1, 24, 4410).bytes(); }},
+        {"sound", "stereo-24-bits.flac", "", [] { return toneFlac(48000, 2, 24, 4800).bytes(); }},
+        // Depths libsndfile 1.2.0 does not decode: 8, 16 and 24 bits are all it reads of FLAC.
+        {"sound", "12-bits.flac", "File contains data in an unimplemented format",
+         [] { return toneFlac(22050, 2, 12, 2205).bytes(); }},
+        {"sound", "20-bits.flac", "File contains data in an unimplemented format",
+         [] { return toneFlac(22050, 2, 20, 2205).bytes(); }},
+        {"sound", "32-bits.flac", "File contains data in an unimplemented format",
+         [] { return toneFlac(22050, 1, 32, 2205).bytes(); }},
+        {"sound", "compressed.flac", "",
+         [] { return encodedSound(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, sineWave(11025, 1, 22050, 440.0, 8000)); }},
+        {"sound", "24-bits-extensible.wav", "",
+         [] { return pcmWavFile(44100, 2, 24, toneAtDepth(4410, 2, 44100, 24), true); }},
+        {"sound", "24-bits-pcm.wav", "", [] { return pcmWavFile(44100, 1, 24, toneAtDepth(4410, 1, 44100, 24), false); }},
+        {"sound", "8-bits.wav", "", [] { return pcmWavFile(11025, 2, 8, toneAtDepth(1102, 2, 11025, 8), false); }},
+        {"sound", "ten-minutes-at-4000.wav", "", [] { return longEightBitWav(4000, 600.0); }},
+        {"sound", "an-hour.flac", "", [] { return constantFlac(44100, 2, 3600.0); }},
+        {"sound", "three-streams.ogg", "", [] { return oggChain(3); }},
+        // The encodings inside WAV and AIFF beyond 16-bit PCM, as libsndfile writes them.
+        {"sound", "float.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_FLOAT); }},
+        {"sound", "double.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_DOUBLE); }},
+        {"sound", "32-bits-pcm.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_PCM_32); }},
+        {"sound", "mu-law.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_ULAW); }},
+        {"sound", "a-law.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_ALAW); }},
+        {"sound", "ima-adpcm.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM); }},
+        {"sound", "ms-adpcm.wav", "", [] { return encodedTenth(SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM); }},
+        {"sound", "float.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_FLOAT); }},
+        {"sound", "8-bits.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_PCM_S8); }},
+        {"sound", "24-bits-pcm.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_PCM_24); }},
+        {"sound", "mu-law.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_ULAW); }},
+        {"sound", "a-law.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_ALAW); }},
+        {"sound", "ima-adpcm.aiff", "", [] { return encodedTenth(SF_FORMAT_AIFF | SF_FORMAT_IMA_ADPCM); }},
+        {"sound", "lame-44100.mp3", "", [] { return encodedTenth(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100); }},
+        // Ogg of another codec than Vorbis.
+        {"sound", "opus.ogg", "the Ogg stream is Opus; only Ogg Vorbis is played",
+         [] { return encodedTenth(SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000); }},
+        {"sound", "vorbis.ogg", "",
+         [] { return encodedSound(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 11025, 1, sineWave(11025, 1, 11025, 440.0, 8000)); }},
         {"3ds", "nested-main-chunks.3ds", "levels of nested chunks", nested3ds},
         {"3ds", "chained-nodes.3ds", "would hold more than 128 keyframers", chainedNodes},
         {"3ds", "shared-point-faces.3ds", "", sharedPointFaces},

@@ -13,8 +13,10 @@
 struct HostileFile {
     std::string target;    // the fuzz target that reads it: "lwo", "3ds", "jpeg", "timeline", ...
     std::string name;      // a file name for the case
-    std::string refusal;   // a piece of the reader's exception message
+    std::string refusal;   // a piece of the reader's exception message; "" when the file loads
     std::string (*make)();  // the file's bytes
+    // With an empty refusal: the file may load or be refused with a cause, as the reader judges.
+    bool loadsOrIsRefused = false;
 };
 
 const std::vector<HostileFile>& hostileFiles();
@@ -101,6 +103,11 @@ std::string midiFile(int notes);
 // A small file the engine recognises as a tracker module of the kind ("MOD", "XM", "S3M", "IT"):
 // one pattern, the MOD's playing a short square wave (a module the mixer's reader loads).
 std::string trackerModule(const std::string& kind);
+// A valid FLAC file of seconds of sound in frames of 65,535 constant samples (the last shorter): some
+// 18 bytes a frame, so an hour at 44,100 Hz is 44 KB.
+std::string constantFlac(int frequency, int channels, double seconds);
+// A valid WAV file of seconds of a 440 Hz square wave, 8-bit mono.
+std::string longEightBitWav(int frequency, double seconds);
 // bytes with the width bytes at offset replaced by value, in the given byte order.
 std::string patchedSound(std::string bytes, size_t offset, uint64_t value, size_t width, bool bigEndian);
 
