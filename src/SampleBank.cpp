@@ -4,6 +4,7 @@
 #include <SDL/SDL_mixer.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <vector>
@@ -110,8 +111,12 @@ bool decodeSample(const std::string& name, std::vector<uint8_t>& pcm, std::strin
     if (!stream)
         return false;
     // Converted block by block into storage that grows with what converts, never sized from a
-    // header; the measure above bounds it.
+    // header. The measure above counts frames that really decoded, so the room the converted sound
+    // needs is known to within the resampler's rounding: reserved at once, the sound is never held
+    // twice while its storage grows.
     const size_t frameBytes = static_cast<size_t>(device.bytesPerFrame());
+    const double ratio = static_cast<double>(device.rate) / stream->fileRate();
+    pcm.reserve((static_cast<size_t>(std::ceil(static_cast<double>(measured) * ratio)) + BLOCK_FRAMES) * frameBytes);
     size_t frames = 0;
     for (;;) {
         pcm.resize((frames + BLOCK_FRAMES) * frameBytes);
@@ -130,7 +135,9 @@ bool decodeSample(const std::string& name, std::vector<uint8_t>& pcm, std::strin
         return false;
     }
     pcm.resize(frames * frameBytes);
-    pcm.shrink_to_fit();
+    // What the reservation left over is a block or so; a copy to free it would cost more.
+    if (pcm.capacity() - pcm.size() > 2 * BLOCK_FRAMES * frameBytes)
+        pcm.shrink_to_fit();
     return true;
 }
 }
