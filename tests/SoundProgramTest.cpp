@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,15 +86,24 @@ TEST_F(SoundProgramTest, HostileMusicIsRefusedWithItsCauseOrPlaysAndTheShowEndsW
 TEST_F(SoundProgramTest, AMidiFileOfAHundredThousandNotesTakesNoTimeAndWritesNoFlood)
 {
     writeFile("notes.mid", midiFile(100000));
+    // The processor time of a show that draws is mostly its renderer's threads, and those vary by a
+    // third from run to run on a busy machine (3.2 to 4.4 s for the same show under the sanitizers
+    // beside a parallel test run): each side takes the least of two runs, and the bound is a ratio
+    // that a synthesizer playing the notes (six times the show's own time) cannot stay under.
     double without = 0;
-    const ProgramRun silent = play("", "3", without);
-    ASSERT_EQ(silent.status, 0) << silent.output;
     double with = 0;
-    const ProgramRun result = play("notes.mid", "3", with);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(has(result.output, "\". Cause: the file is a MIDI file, which is not played; music plays from WAV, "
-                                   "AIFF, Ogg Vorbis, FLAC and MP3 or MP2 files."))
-        << result.output.substr(0, 4000);
-    EXPECT_LT(result.output.size(), 1u << 20) << "bytes of output and error";
-    EXPECT_LT(with, without + 1.0) << "seconds of processor time, " << without << " without music";
+    for (int run = 0; run < 2; ++run) {
+        double seconds = 0;
+        const ProgramRun silent = play("", "3", seconds);
+        ASSERT_EQ(silent.status, 0) << silent.output;
+        without = run == 0 ? seconds : std::min(without, seconds);
+        const ProgramRun result = play("notes.mid", "3", seconds);
+        with = run == 0 ? seconds : std::min(with, seconds);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(has(result.output, "\". Cause: the file is a MIDI file, which is not played; music plays from WAV, "
+                                       "AIFF, Ogg Vorbis, FLAC and MP3 or MP2 files."))
+            << result.output.substr(0, 4000);
+        EXPECT_LT(result.output.size(), 1u << 20) << "bytes of output and error";
+    }
+    EXPECT_LT(with, 2.0 * without) << "seconds of processor time, " << without << " without music";
 }
