@@ -5,6 +5,7 @@
 
 #include "ResourceFile.h"
 #include "ResourceLoader.h"
+#include "StringUtil.h"
 
 namespace {
 // The first bytes of each format, in file order.
@@ -72,15 +73,6 @@ std::string notPlayed(const std::string& what, SoundFile::Use use)
 {
     return "the file is " + what + ", which is not played; " + SoundFile::playedFormats(use);
 }
-
-// Four bytes of an id as printable text, each other byte as '?'.
-std::string quotedId(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    std::string id;
-    for (size_t i = offset; i < offset + 4 && i < bytes.size(); ++i)
-        id += bytes[i] >= 0x20 && bytes[i] < 0x7f ? static_cast<char>(bytes[i]) : '?';
-    return "\"" + id + "\"";
-}
 }
 
 std::string SoundFile::read(const std::string& name, std::vector<uint8_t>& bytes)
@@ -145,7 +137,7 @@ SoundFile::Verdict SoundFile::sniff(const std::vector<uint8_t>& bytes, Use use)
             refusal = notPlayed("a MIDI file in a RIFF", use);
         } else {
             refusal = notPlayed(std::string(riff ? "a RIFF" : "an IFF") + " file of form " +
-                                    quotedId(bytes, FORM_TYPE_AT),
+                                    quoted(std::string(bytes.begin() + FORM_TYPE_AT, bytes.begin() + FORM_TYPE_AT + 4)),
                                 use);
         }
         return verdict;

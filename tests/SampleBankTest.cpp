@@ -18,7 +18,7 @@
 #include "Random.h"
 #include "ResourceLoader.h"
 #include "SoundEngine.h"
-#include "SoundWriter.h"
+#include "SndfileEncoder.h"
 #include "StringUtil.h"
 #include "TestSupport.h"
 #include "Watchdog.h"
@@ -377,7 +377,7 @@ TEST_F(SampleBankTest, ASampleIsBoundToTwoMinutesOfSound)
          "the sound lasts more than 2 min 0.0 s, the longest a voice sample may be: decoding stopped there, of the "
          "2 min 1.0 s its header declares"},
         // Refused at the bound, not after decoding the hour.
-        {"an hour of FLAC", soundFile(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, std::vector<float>(3600 * 8000)),
+        {"an hour of FLAC", encodedSound(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, std::vector<float>(3600 * 8000)),
          "decoding stopped there, of the 1 h 0 min 0.0 s its header declares"},
     };
     for (const Case& c : cases) {

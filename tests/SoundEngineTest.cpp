@@ -14,7 +14,7 @@
 #include "HostileFiles.h"
 #include "MixerProbe.h"
 #include "ResourceLoader.h"
-#include "SoundWriter.h"
+#include "SndfileEncoder.h"
 #include "TestSupport.h"
 #include "Watchdog.h"
 #include "WavWriter.h"
@@ -279,7 +279,7 @@ TEST_F(SoundEngineTest, MusicThatFailsPartWayEndsThereWithOneWarningAtTheNextFra
         int peak;  // the least peak of what decodes before the damage
     };
     // Two seconds of tone whose second half is overwritten: the decoder loses its place there.
-    std::string broken = soundFile(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, sineTone(44100, 2, 440, 2.0, 0.5));
+    std::string broken = encodedSound(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, sineTone(44100, 2, 440, 2.0, 0.5));
     const size_t half = broken.size() / 2;
     for (size_t i = half; i < broken.size(); ++i)
         broken[i] = static_cast<char>(i * 37 % 251);
@@ -316,7 +316,7 @@ TEST_F(SoundEngineTest, MusicThatFailsPartWayEndsThereWithOneWarningAtTheNextFra
 TEST_F(SoundEngineTest, StreamedMusicTakesNoMoreMemoryForBeingLonger)
 {
     // Ten minutes of 8 kHz mono would be 106 MB converted to the device's format.
-    writeFile("long.flac", soundFile(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, sineTone(8000, 1, 440, 600, 0.5)));
+    writeFile("long.flac", encodedSound(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, sineTone(8000, 1, 440, 600, 0.5)));
     const long before = residentKilobytes();
     engine->load("long.flac");
     engine->play();

@@ -14,7 +14,7 @@
 #include "FuzzReplay.h"
 #include "HostileFiles.h"
 #include "Mp3Writer.h"
-#include "SoundWriter.h"
+#include "SndfileEncoder.h"
 #include "TestSupport.h"
 #include "Watchdog.h"
 #include "WavWriter.h"
@@ -132,7 +132,7 @@ TEST_F(SoundStreamTest, AToneArrivesAtItsPitchLevelAndLength)
     const double seconds = 1.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string file = soundFile(c.format, c.rate, c.channels, sineTone(c.rate, c.channels, 440, seconds, amplitude));
+        const std::string file = encodedSound(c.format, c.rate, c.channels, sineTone(c.rate, c.channels, 440, seconds, amplitude));
         std::string cause;
         const std::vector<int16_t> out = decoded(file, cause);
         ASSERT_EQ(cause, "");
@@ -171,7 +171,7 @@ TEST_F(SoundStreamTest, MpegAudioPlaysFromTwoFramesAndOneFrameIsRefusedWithTheEn
 TEST_F(SoundStreamTest, OggOtherThanVorbisIsRefused)
 {
     std::string cause;
-    decoded(soundFile(SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, 1, sineTone(48000, 1, 440, 0.2, 0.5)), cause);
+    decoded(encodedSound(SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, 1, sineTone(48000, 1, 440, 0.2, 0.5)), cause);
     EXPECT_EQ(cause, "the Ogg stream is Opus; only Ogg Vorbis is played");
 }
 

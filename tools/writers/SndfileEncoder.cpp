@@ -52,7 +52,11 @@ sf_count_t write(const void* from, sf_count_t count, void* user)
 sf_count_t tell(void* user) { return static_cast<MemoryFile*>(user)->at; }
 }
 
-std::string encodedSound(int format, int frequency, int channels, const std::vector<int16_t>& samples)
+namespace {
+// Opens a file of format in memory, lets writeFrames give it its sample frames, and returns what
+// libsndfile made of them once closed.
+template <typename WriteFrames>
+std::string encoded(int format, int frequency, int channels, sf_count_t frames, WriteFrames writeFrames)
 {
     SF_VIRTUAL_IO io{length, seek, read, write, tell};
     MemoryFile file;
@@ -63,13 +67,36 @@ std::string encodedSound(int format, int frequency, int channels, const std::vec
     std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> sound(sf_open_virtual(&io, SFM_WRITE, &info, &file), sf_close);
     if (!sound)
         throw std::runtime_error(std::string("encodedSound: libsndfile refuses the format: ") + sf_strerror(nullptr));
-    const sf_count_t frames = static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels));
-    if (sf_writef_short(sound.get(), samples.data(), frames) != frames)
+    if (writeFrames(sound.get(), frames) != frames)
         throw std::runtime_error(std::string("encodedSound: ") + sf_strerror(sound.get()));
     // Closing flushes what the encoder still holds and finishes the headers.
     if (sf_close(sound.release()) != 0)
         throw std::runtime_error("encodedSound: libsndfile could not finish the file");
     return file.bytes;
+}
+}
+
+std::string encodedSound(int format, int frequency, int channels, const std::vector<int16_t>& samples)
+{
+    return encoded(format, frequency, channels, static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels)),
+                   [&](SNDFILE* sound, sf_count_t frames) { return sf_writef_short(sound, samples.data(), frames); });
+}
+
+std::string encodedSound(int format, int frequency, int channels, const std::vector<float>& samples)
+{
+    return encoded(format, frequency, channels, static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels)),
+                   [&](SNDFILE* sound, sf_count_t frames) { return sf_writef_float(sound, samples.data(), frames); });
+}
+
+std::vector<float> sineTone(int frequency, int channels, double hertz, double seconds, double amplitude)
+{
+    const size_t frames = static_cast<size_t>(seconds * frequency);
+    std::vector<float> samples(frames * static_cast<size_t>(channels));
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+                static_cast<float>(amplitude * std::sin(6.283185307179586 * hertz * static_cast<double>(i) / frequency));
+    return samples;
 }
 
 std::vector<int16_t> sineWave(int frames, int channels, int frequency, double hertz, int16_t amplitude)
